@@ -1,0 +1,73 @@
+#pragma once
+// Components: plain classes attached to scene objects and driven by the world's life-cycle hooks.
+#include <string_view>
+
+#include "engine/core/Handle.h"
+
+namespace bh {
+
+class Object;
+class World;
+class Collider;
+class Sequence;
+class SeqHandle;
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& object() const { return *object_; }
+    World& world() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy (its hooks run).
+    bool isActiveAndEnabled() const { return enableCalled_; }
+    bool hasStarted() const { return started_; }
+    bool isDestroyPending() const { return destroyPending_; }
+    /// The registered type name; components register theirs with BH_COMPONENT.
+    virtual std::string_view typeName() const { return "Component"; }
+
+    template <class T>
+    T* getComponent() const;
+
+    // Timed sequences owned by this component (see engine/seq).
+    SeqHandle startSequence(Sequence seq);
+    void stopSequence(SeqHandle& handle);
+    void stopAllSequences();
+
+    // Life-cycle hooks, in the order the world calls them.
+    virtual void Awake() {}      ///< created (first time its object is active)
+    virtual void OnEnable() {}   ///< enabled, or its object activated
+    virtual void Start() {}      ///< first frame, before the first Update
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+
+private:
+    friend class Object;
+    friend class World;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+};
+
+/// Declares the registered type name of a component class.
+#define BH_COMPONENT(Type)                                             \
+public:                                                                \
+    static constexpr std::string_view kTypeName = #Type;               \
+    std::string_view typeName() const override { return kTypeName; } \
+                                                                       \
+private:
+
+}  // namespace bh

@@ -1,0 +1,160 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace bh {
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (was == now || world_->isConstructing()) return;
+    if (now)
+        world_->onActivated(*this);
+    else
+        world_->onDeactivated(*this);
+}
+
+void Object::setParent(Object* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = activeInHierarchy();
+    world_->detachFromParent(*this);
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        scene_ = parent->scene_;
+    } else {
+        scene_->roots_.push_back(this);
+    }
+    // Children follow their new parent's scene.
+    std::vector<Object*> stack(children_.begin(), children_.end());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scene_;
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+    if (worldPositionStays) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
+        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                      ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+    bool now = activeInHierarchy();
+    if (wasActive != now && !world_->isConstructing()) {
+        if (now)
+            world_->onActivated(*this);
+        else
+            world_->onDeactivated(*this);
+    }
+}
+
+int Object::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+bool Object::isChildOf(const Object& ancestor) const {
+    for (const Object* o = parent_; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+Vec3 Object::position() const {
+    Vec3 p = localPosition;
+    for (const Object* o = parent_; o; o = o->parent_)
+        p = o->localPosition + o->localRotation * scale(o->localScale, p);
+    return p;
+}
+
+void Object::setPosition(Vec3 p) {
+    localPosition = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+Quat Object::rotation() const {
+    Quat q = localRotation;
+    for (const Object* o = parent_; o; o = o->parent_) q = o->localRotation * q;
+    return q;
+}
+
+void Object::setRotation(Quat q) {
+    localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}
+
+Vec3 Object::lossyScale() const {
+    Vec3 s = localScale;
+    for (const Object* o = parent_; o; o = o->parent_) s = scale(s, o->localScale);
+    return s;
+}
+
+Vec3 Object::transformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Object* o = this; o; o = o->parent_)
+        p = o->localPosition + o->localRotation * scale(o->localScale, p);
+    return p;
+}
+
+Vec3 Object::inverseTransformPoint(Vec3 world) const {
+    // Walk from the root down, undoing each level.
+    std::vector<const Object*> chain;
+    for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
+    Vec3 p = world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Object* o = *it;
+        p = o->localRotation.inverse() * (p - o->localPosition);
+        p = {o->localScale.x != 0 ? p.x / o->localScale.x : 0,
+             o->localScale.y != 0 ? p.y / o->localScale.y : 0,
+             o->localScale.z != 0 ? p.z / o->localScale.z : 0};
+    }
+    return p;
+}
+
+void Object::lookAt(Vec3 target, Vec3 up) {
+    Vec3 d = target - position();
+    if (d.sqrLength() > 1e-12f) setRotation(Quat::lookRotation(d, up));
+}
+
+Object* Object::findChild(std::string_view childName) const {
+    for (Object* c : children_)
+        if (c->name == childName) return c;
+    return nullptr;
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.object_ = this;
+    components_.push_back(std::move(c));
+    world_->componentAttached(*this, ref);
+}
+
+World& Component::world() const { return object_->world(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awoken_ || !object_->activeInHierarchy() || destroyPending_) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+}  // namespace bh

@@ -1,0 +1,127 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, a place in the hierarchy, a transform and
+// components. Objects are made and destroyed through the World.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace bh {
+
+class Scene;
+
+class Object : public Tracked {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Local transform, relative to the parent.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::one();
+
+    World& world() const { return *world_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool isDestroyPending() const { return destroyPending_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    /// Moves this object under `parent` (null: a root of its scene). With `worldPositionStays`
+    /// the world placement is kept, otherwise the local values are.
+    void setParent(Object* parent, bool worldPositionStays = true);
+    int siblingIndex() const;
+    bool isChildOf(const Object& ancestor) const;
+
+    // World transform, derived from the chain of parents.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { localRotation = Quat::euler(e); }
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    /// Adds an already constructed component (the registry's factories use this).
+    Component* addComponent(std::unique_ptr<Component> c) {
+        Component* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Object* findChild(std::string_view childName) const;
+
+private:
+    friend class World;
+    void attach(std::unique_ptr<Component> c);
+
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+template <class T>
+T* Object::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (Object* c : children_)
+        if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void Object::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Object* c : children_) c->getComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace bh

@@ -1,0 +1,401 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+
+namespace bh {
+
+static World* g_current = nullptr;
+
+World::World(uint64_t seed) : random_(seed), previous_(g_current) {
+    g_current = this;
+    auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    activeScene_ = persistent.get();
+    scenes_.push_back(std::move(persistent));
+}
+
+World::~World() {
+    for (auto& s : scenes_) {
+        s->loaded_ = false;
+        std::vector<Object*> roots = s->roots_;
+        for (Object* r : roots) destroy(*r);
+    }
+    flushDestroyed();
+    systemOrder_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+World& World::current() {
+    assert(g_current && "no world");
+    return *g_current;
+}
+
+bool World::hasCurrent() { return g_current != nullptr; }
+
+Scene& World::createScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    if (activeScene_ == scenes_.front().get()) activeScene_ = scenes_.back().get();
+    return *scenes_.back();
+}
+
+Scene* World::findScene(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+void World::unloadScene(Scene& scene, bool immediate) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](auto& s) { return s.get() == &scene; });
+    if (it == scenes_.end()) return;
+    scene.loaded_ = false;
+    std::vector<Object*> roots = scene.roots_;
+    for (Object* r : roots) destroy(*r);
+    // The persistent scene stays in the list until the world goes.
+    if (it != scenes_.begin()) {
+        unloading_.push_back(std::move(*it));
+        scenes_.erase(it);
+        if (activeScene_ == &scene)
+            activeScene_ = scenes_.size() > 1 ? scenes_.back().get() : scenes_.front().get();
+    }
+    if (immediate) flushDestroyed();
+}
+
+void World::dontDestroyOnLoad(Object& obj) {
+    Object* root = &obj;
+    while (root->parent()) root = root->parent();
+    if (root->scene_ == &persistentScene()) return;
+    detachFromParent(*root);
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->scene_ = &persistentScene();
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+    persistentScene().roots_.push_back(root);
+}
+
+Object& World::createObject(std::string name, Object* parent, Scene* scene) {
+    Object* o = new Object();
+    o->name = std::move(name);
+    o->world_ = this;
+    ++objectCount_;
+    if (parent) {
+        o->parent_ = parent;
+        o->scene_ = parent->scene_;
+        parent->children_.push_back(o);
+    } else {
+        o->scene_ = scene ? scene : activeScene_;
+        o->scene_->roots_.push_back(o);
+    }
+    return *o;
+}
+
+void World::destroy(Object& obj) {
+    if (obj.destroyPending_) return;
+    obj.destroyPending_ = true;
+    pendingObjects_.push_back(&obj);
+}
+
+void World::destroy(Component& c) {
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    pendingComponents_.push_back(&c);
+}
+
+void World::endConstruction(Object* root) {
+    assert(constructing_ > 0);
+    if (--constructing_ > 0 || !root) return;
+    if (root->activeInHierarchy()) onActivated(*root);
+}
+
+void World::componentAttached(Object& o, Component& c) {
+    live_.push_back(&c);
+    if (constructing_ > 0 || !o.activeInHierarchy() || o.destroyPending_) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
+        c.enableCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::onActivated(Object& o) {
+    Ref<Object> self(&o);
+    // Components added by a hook run their own hooks; iterate by index and re-check.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!o.activeInHierarchy()) return;
+        if (c.destroyPending_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+            if (!self) return;
+        }
+        if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
+            c.enableCalled_ = true;
+            c.OnEnable();
+        }
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        Object* child = o.children_[i];
+        if (child->activeSelf_ && o.activeInHierarchy()) onActivated(*child);
+    }
+}
+
+void World::onDeactivated(Object& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enableCalled_) {
+            c.enableCalled_ = false;
+            c.OnDisable();
+        }
+    }
+    for (WorldSystem* s : systemOrder_) s->onObjectDeactivated(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        Object* child = o.children_[i];
+        if (child->activeSelf_) onDeactivated(*child);
+    }
+}
+
+void World::detachFromParent(Object& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), &o);
+    if (it != list.end()) list.erase(it);
+    o.parent_ = nullptr;
+}
+
+void World::destroyTree(Object& o) {
+    // Children first, as the tree comes apart from the leaves.
+    while (!o.children_.empty()) destroyTree(*o.children_.back());
+    for (auto& c : o.components_) {
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : o.components_) {
+        if (c->awoken_) c->OnDestroy();
+        for (WorldSystem* s : systemOrder_) s->onComponentDestroyed(*c);
+        auto it = std::find(live_.begin(), live_.end(), c.get());
+        if (it != live_.end()) {
+            *it = nullptr;
+            ++liveNulls_;
+        }
+    }
+    for (WorldSystem* s : systemOrder_) s->onObjectDestroyed(o);
+    detachFromParent(o);
+    o.components_.clear();
+    --objectCount_;
+    delete &o;
+}
+
+void World::flushDestroyed() {
+    // Destruction hooks may ask for more destruction; keep going until nothing is left.
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            Object& o = c->object();
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            for (WorldSystem* s : systemOrder_) s->onComponentDestroyed(*c);
+            auto it = std::find(live_.begin(), live_.end(), c);
+            if (it != live_.end()) {
+                *it = nullptr;
+                ++liveNulls_;
+            }
+            auto owned = std::find_if(o.components_.begin(), o.components_.end(),
+                                      [&](auto& p) { return p.get() == c; });
+            if (owned != o.components_.end()) o.components_.erase(owned);
+        }
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (auto& ref : objs) {
+            Object* o = ref.get();
+            if (!o) continue;  // already gone with an ancestor
+            if (o->activeInHierarchy()) {
+                // Hooks and systems see the deactivation before the destruction.
+                o->activeSelf_ = false;
+                onDeactivated(*o);
+            }
+            destroyTree(*o);
+        }
+    }
+    unloading_.erase(std::remove_if(unloading_.begin(), unloading_.end(),
+                                    [](auto& s) { return s->roots_.empty(); }),
+                     unloading_.end());
+    if (liveNulls_ > 64 && liveNulls_ * 4 > live_.size()) {
+        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        liveNulls_ = 0;
+    }
+}
+
+void World::forEachObject(const std::function<bool(Object&)>& fn) const {
+    std::vector<Object*> stack;
+    for (auto& s : scenes_) {
+        if (!s->loaded_) continue;
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            if (!fn(*o)) return;
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+}
+
+static std::string pathSegment(const Object& o, const std::vector<Object*>& siblings) {
+    int n = 0;
+    for (Object* s : siblings) {
+        if (s->name == o.name) ++n;
+        if (s == &o) break;
+    }
+    return n <= 1 ? o.name : o.name + "#" + std::to_string(n);
+}
+
+std::string World::pathOf(const Object& obj) const {
+    std::vector<std::string> parts;
+    for (const Object* o = &obj; o; o = o->parent())
+        parts.push_back(pathSegment(*o, o->parent() ? o->parent()->children() : o->scene()->roots()));
+    std::string out = obj.scene()->name();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += "/" + *it;
+    return out;
+}
+
+Object* World::findByPath(std::string_view path) const {
+    auto next = [&](std::string_view& rest) {
+        size_t p = rest.find('/');
+        std::string_view seg = rest.substr(0, p);
+        rest = p == std::string_view::npos ? std::string_view{} : rest.substr(p + 1);
+        return seg;
+    };
+    std::string_view rest = path;
+    std::string_view sceneName = next(rest);
+    Scene* scene = findScene(sceneName);
+    if (!scene || rest.empty()) return nullptr;
+    const std::vector<Object*>* siblings = &scene->roots();
+    Object* cur = nullptr;
+    while (!rest.empty()) {
+        std::string_view seg = next(rest);
+        int want = 1;
+        if (size_t h = seg.rfind('#'); h != std::string_view::npos) {
+            int v = 0;
+            auto r = std::from_chars(seg.data() + h + 1, seg.data() + seg.size(), v);
+            if (r.ec == std::errc() && r.ptr == seg.data() + seg.size() && v >= 1) {
+                want = v;
+                seg = seg.substr(0, h);
+            }
+        }
+        Object* hit = nullptr;
+        int n = 0;
+        for (Object* o : *siblings)
+            if (o->name == seg && ++n == want) {
+                hit = o;
+                break;
+            }
+        if (!hit) return nullptr;
+        cur = hit;
+        siblings = &cur->children();
+    }
+    return cur;
+}
+
+void World::addHook(Phase phase, int order, std::function<void()> fn) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    Hook h{order, std::move(fn)};
+    auto it = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const Hook& x) { return o < x.order; });
+    list.insert(it, std::move(h));
+}
+
+void World::runHooks(Phase p) {
+    auto& list = hooks_[static_cast<int>(p)];
+    for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void World::runStarts() {
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && !c->started_ && c->enableCalled_ && !c->destroyPending_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::tick(float dt) {
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    ++time_.frameCount;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    time_.realtimeSinceStartup += dt;
+
+    runHooks(Phase::Input);
+    runStarts();
+
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    const double step = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-9 >= step) {
+        fixedAccumulator_ -= step;
+        if (++steps > time_.maxStepsPerFrame) {
+            fixedAccumulator_ = 0;  // a very long frame drops the rest rather than spiralling
+            break;
+        }
+        time_.inFixedStep = true;
+        float frameDelta = time_.deltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        time_.fixedTime += step;
+        for (size_t i = 0; i < live_.size(); ++i) {
+            Component* c = live_[i];
+            if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
+        }
+        runHooks(Phase::Physics);
+        runHooks(Phase::PhysicsLate);
+        time_.deltaTime = frameDelta;
+        time_.inFixedStep = false;
+    }
+
+    runStarts();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->enableCalled_) c->Update();
+    }
+    runHooks(Phase::Frame);
+    runHooks(Phase::Tween);
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->enableCalled_) c->LateUpdate();
+    }
+    runHooks(Phase::Render);
+    runHooks(Phase::EndOfFrame);
+    flushDestroyed();
+}
+
+void World::run(double seconds, float dt) {
+    double end = time_.time + seconds - 1e-9;
+    while (time_.time < end) tick(dt);
+}
+
+void World::setApplicationPause(bool paused) {
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (Component* c = live_[i]; c && c->enableCalled_) c->OnApplicationPause(paused);
+}
+
+void World::setApplicationFocus(bool focused) {
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (Component* c = live_[i]; c && c->enableCalled_) c->OnApplicationFocus(focused);
+}
+
+}  // namespace bh

@@ -1,0 +1,182 @@
+#pragma once
+// The world: loaded scenes, their objects and components, the clock, the random source and the
+// frame loop. One world is current at a time (World::current()); tests make their own.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace bh {
+
+/// Frame phases that engine facilities hook into, in the order a frame runs them. Component
+/// hooks run between them: Start before physics and before Update, FixedUpdate at the start of
+/// each physics step, Update before Frame, LateUpdate before Render.
+enum class Phase {
+    Input,        ///< input devices and the driver
+    Physics,      ///< inside each physics step, after FixedUpdate: bodies and triggers
+    PhysicsLate,  ///< inside each physics step, after triggers: sequences waiting for a step
+    Frame,        ///< after Update: sequences waiting for a frame or for time
+    Tween,        ///< after those sequences: tweens
+    Render,       ///< after LateUpdate (windowed only)
+    EndOfFrame,   ///< sequences waiting for the end of the frame; then deferred destruction
+    Count
+};
+
+/// A facility that lives with the world (sequences, tweens, physics, ...). It is made on first
+/// use through World::system<T>() and told about deactivation and destruction.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void onObjectDeactivated(Object&) {}
+    virtual void onComponentDestroyed(Component&) {}
+    virtual void onObjectDestroyed(Object&) {}
+};
+
+class World {
+public:
+    explicit World(uint64_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world that made the most recent still-living World object.
+    static World& current();
+    static bool hasCurrent();
+
+    // Scenes.
+    Scene& createScene(std::string name, int buildIndex = -1);
+    Scene* findScene(std::string_view name) const;
+    Scene* sceneAt(size_t i) const { return i < scenes_.size() ? scenes_[i].get() : nullptr; }
+    size_t sceneCount() const { return scenes_.size(); }
+    /// The scene of objects that survive scene loads.
+    Scene& persistentScene() { return *scenes_.front(); }
+    /// Removes a scene at once from the loaded list; its objects are destroyed at the end of the
+    /// frame (or at once with `immediate`).
+    void unloadScene(Scene& scene, bool immediate = false);
+    void dontDestroyOnLoad(Object& obj);
+    void setActiveScene(Scene& s) { activeScene_ = &s; }
+    Scene& activeScene() { return *activeScene_; }
+
+    // Objects.
+    /// A new, active, empty object under `parent`, or a root of `scene` (the active scene when
+    /// both are null).
+    Object& createObject(std::string name, Object* parent = nullptr, Scene* scene = nullptr);
+    /// Destroys at the end of the frame.
+    void destroy(Object& obj);
+    void destroy(Component& c);
+    /// While construction is open, new components do not run their hooks; endConstruction runs
+    /// Awake and OnEnable for the tree in hierarchy order. Nests.
+    void beginConstruction() { ++constructing_; }
+    void endConstruction(Object* root);
+    bool isConstructing() const { return constructing_ > 0; }
+
+    // Queries.
+    template <class T>
+    T* findFirstObjectOfType() const {
+        T* found = nullptr;
+        forEachObject([&](Object& o) {
+            if (found || o.isDestroyPending() || !o.activeInHierarchy()) return !found;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) {
+                    found = t;
+                    break;
+                }
+            return !found;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachObject([&](Object& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return true;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    /// Visits every object of every loaded scene in hierarchy order until `fn` returns false.
+    void forEachObject(const std::function<bool(Object&)>& fn) const;
+    /// "Scene/Root/Child", with "Name#2" for the second sibling of the same name.
+    std::string pathOf(const Object& obj) const;
+    Object* findByPath(std::string_view path) const;
+    size_t objectCount() const { return objectCount_; }
+
+    // Time and randomness.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+
+    // The frame loop.
+    /// Runs one frame of `dt` unscaled seconds.
+    void tick(float dt);
+    /// Runs frames of `dt` until `seconds` of simulated time have passed.
+    void run(double seconds, float dt = 1.0f / 60.0f);
+    void setApplicationPause(bool paused);
+    void setApplicationFocus(bool focused);
+    /// Registers `fn` for a phase; lower `order` runs first.
+    void addHook(Phase phase, int order, std::function<void()> fn);
+
+    template <class S>
+    S& system() {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        auto s = std::make_unique<S>(*this);
+        S& ref = *s;
+        systems_.emplace(std::type_index(typeid(S)), std::move(s));
+        systemOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class S>
+    S* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    /// Destroys everything marked for destruction (the last step of a frame).
+    void flushDestroyed();
+
+private:
+    friend class Object;
+    friend class Component;
+    struct Hook {
+        int order;
+        std::function<void()> fn;
+    };
+    void runHooks(Phase p);
+    void runStarts();
+    void onActivated(Object& o);
+    void onDeactivated(Object& o);
+    void registerComponent(Component& c);
+    void componentAttached(Object& o, Component& c);
+    void destroyTree(Object& o);
+    void detachFromParent(Object& o);
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    std::vector<Component*> live_;  // every component in creation order; null after destroy
+    size_t liveNulls_ = 0;
+    std::vector<Ref<Object>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+    std::vector<std::unique_ptr<Scene>> unloading_;
+    std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+    Time time_;
+    Random random_;
+    double fixedAccumulator_ = 0;
+    int constructing_ = 0;
+    size_t objectCount_ = 0;
+    World* previous_ = nullptr;
+};
+
+}  // namespace bh

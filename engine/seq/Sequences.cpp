@@ -1,0 +1,307 @@
+#include "engine/seq/Sequences.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace bh {
+
+// ---- Sequence ----
+
+void Sequence::promise_type::unhandled_exception() {
+    std::fprintf(stderr, "sequence threw an exception\n");
+    std::terminate();
+}
+
+Sequence& Sequence::operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = o.h_;
+        o.h_ = {};
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (h_) h_.destroy();
+}
+
+bool Sequence::await_suspend(std::coroutine_handle<promise_type> parent) {
+    return parent.promise().scheduler->startChild(parent.promise(), release());
+}
+
+bool SeqHandle::isRunning() const { return owner_ && owner_->isRunning(index_, generation_); }
+
+bool SeqHandle::await_suspend(std::coroutine_handle<> h) {
+    auto typed = std::coroutine_handle<Sequence::promise_type>::from_address(h.address());
+    return typed.promise().scheduler->waitForHandle(typed.promise(), index_, generation_);
+}
+
+void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) const {
+    h.promise().scheduler->waitFor(h.promise(), kind, amount);
+}
+
+void detail::UntilAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) const {
+    h.promise().scheduler->waitForPredicate(h.promise(), &pred);
+}
+
+SeqHandle Component::startSequence(Sequence seq) {
+    return world().system<Sequences>().start(*this, std::move(seq));
+}
+
+void Component::stopSequence(SeqHandle& handle) {
+    if (auto* s = world().findSystem<Sequences>()) s->stop(handle);
+}
+
+void Component::stopAllSequences() {
+    if (auto* s = world().findSystem<Sequences>()) s->stopAll(*this);
+}
+
+// ---- Sequences ----
+
+Sequences::Sequences(World& world) : world_(world) {
+    records_.resize(1);  // record 0 means "none"
+    records_.reserve(256);
+    world.addHook(Phase::PhysicsLate, 0, [this] {
+        ++physicsSteps_;
+        runPhase(WaitKind::PhysicsStep);
+    });
+    world.addHook(Phase::Frame, 0, [this] { runPhase(WaitKind::Frame); });
+    world.addHook(Phase::EndOfFrame, 0, [this] {
+        ++endOfFrames_;
+        runPhase(WaitKind::EndOfFrame);
+    });
+}
+
+Sequences::~Sequences() {
+    for (uint32_t i = 1; i < records_.size(); ++i)
+        if (records_[i].live && records_[i].h) records_[i].h.destroy();
+}
+
+uint32_t Sequences::adopt(Component& owner, Sequence::Handle h) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[index];
+    r.h = h;
+    r.owner = &owner;
+    r.live = true;
+    r.running = false;
+    r.stopRequested = false;
+    r.ownedByParent = false;
+    r.parent = 0;
+    h.promise().scheduler = this;
+    h.promise().record = index;
+    h.promise().wait = WaitKind::None;
+    ++running_;
+    return index;
+}
+
+SeqHandle Sequences::start(Component& owner, Sequence seq) {
+    Sequence::Handle h = seq.release();
+    if (!h) return {};
+    // A component whose object is inactive cannot run sequences.
+    if (!owner.object().activeInHierarchy() || owner.isDestroyPending()) {
+        h.destroy();
+        return {};
+    }
+    uint32_t index = adopt(owner, h);
+    uint32_t gen = records_[index].generation;
+    resume(index);
+    return SeqHandle(this, index, gen);
+}
+
+bool Sequences::isRunning(uint32_t index, uint32_t generation) const {
+    return index != 0 && index < records_.size() && records_[index].live &&
+           records_[index].generation == generation && !records_[index].stopRequested;
+}
+
+void Sequences::resume(uint32_t index) {
+    records_[index].running = true;
+    records_[index].h.promise().wait = WaitKind::None;
+    records_[index].h.resume();
+    // records_ may have grown during the resume; re-read by index.
+    Record& r = records_[index];
+    r.running = false;
+    if (r.stopRequested || r.h.done()) {
+        finish(index);
+    }
+}
+
+void Sequences::finish(uint32_t index) {
+    uint32_t parent = records_[index].parent;
+    bool stopped = records_[index].stopRequested;
+    destroyRecord(index);
+    // A parent waiting for this sequence goes on right away (unless it is being stopped).
+    if (parent && records_[parent].live && !records_[parent].stopRequested &&
+        records_[parent].h.promise().wait == WaitKind::Sequence && !records_[parent].running) {
+        (void)stopped;
+        resume(parent);
+    }
+}
+
+void Sequences::destroyRecord(uint32_t index) {
+    Record& r = records_[index];
+    if (!r.live) return;
+    r.live = false;
+    Sequence::Handle h = r.h;
+    r.h = {};
+    r.owner = nullptr;
+    if (++r.generation == 0) r.generation = 1;
+    --running_;
+    free_.push_back(index);
+    // Children owned by this sequence go with it.
+    for (uint32_t i = 1; i < records_.size(); ++i) {
+        Record& c = records_[i];
+        if (c.live && c.parent == index) {
+            if (c.ownedByParent) {
+                if (c.running)
+                    c.stopRequested = true;
+                else
+                    destroyRecord(i);
+            } else {
+                c.parent = 0;
+            }
+        }
+    }
+    if (h) h.destroy();
+}
+
+void Sequences::stop(SeqHandle& handle) {
+    if (handle.owner_ != this || !isRunning(handle.index_, handle.generation_)) {
+        handle.reset();
+        return;
+    }
+    Record& r = records_[handle.index_];
+    if (r.running || r.h.promise().wait == WaitKind::Sequence) {
+        // Either inside its own resume, or suspended on a child that may be running: stop it
+        // when control comes back.
+        r.stopRequested = true;
+        if (!r.running) {
+            uint32_t idx = handle.index_;
+            bool childRunning = false;
+            for (auto& c : records_)
+                if (c.live && c.parent == idx && c.running) childRunning = true;
+            if (!childRunning) destroyRecord(idx);
+        }
+    } else {
+        destroyRecord(handle.index_);
+    }
+    handle.reset();
+}
+
+void Sequences::stopAll(Component& owner) {
+    for (uint32_t i = 1; i < records_.size(); ++i) {
+        Record& r = records_[i];
+        if (!r.live || r.owner != &owner) continue;
+        SeqHandle h(this, i, r.generation);
+        stop(h);
+    }
+}
+
+void Sequences::onObjectDeactivated(Object& o) {
+    for (uint32_t i = 1; i < records_.size(); ++i) {
+        Record& r = records_[i];
+        if (!r.live || &r.owner->object() != &o) continue;
+        SeqHandle h(this, i, r.generation);
+        stop(h);
+    }
+}
+
+void Sequences::onComponentDestroyed(Component& c) { stopAll(c); }
+
+void Sequences::waitFor(Sequence::promise_type& p, WaitKind kind, double amount) {
+    p.wait = kind;
+    const Time& t = world_.time();
+    switch (kind) {
+        case WaitKind::Seconds: p.until = t.time + amount; break;
+        case WaitKind::RealSeconds: p.until = t.unscaledTime + amount; break;
+        case WaitKind::Frame: p.mark = t.frameCount; break;
+        case WaitKind::PhysicsStep: p.mark = physicsSteps_; break;
+        case WaitKind::EndOfFrame: p.mark = endOfFrames_; break;
+        default: break;
+    }
+    p.mark = kind == WaitKind::Seconds || kind == WaitKind::RealSeconds ? t.frameCount : p.mark;
+}
+
+void Sequences::waitForPredicate(Sequence::promise_type& p, const std::function<bool()>* pred) {
+    p.wait = WaitKind::Until;
+    p.predicate = pred;
+    p.mark = world_.time().frameCount;
+}
+
+bool Sequences::startChild(Sequence::promise_type& parent, Sequence::Handle child) {
+    if (!child) return false;
+    Component* owner = records_[parent.record].owner;
+    uint32_t index = adopt(*owner, child);
+    records_[index].parent = parent.record;
+    records_[index].ownedByParent = true;
+    parent.wait = WaitKind::Sequence;
+    parent.childIndex = index;
+    parent.childGeneration = records_[index].generation;
+    uint32_t parentRecord = parent.record;
+    records_[index].running = true;
+    child.promise().wait = WaitKind::None;
+    child.resume();
+    Record& r = records_[index];
+    r.running = false;
+    if (r.stopRequested || r.h.done()) {
+        // Ended at once: the parent goes on without suspending.
+        records_[index].parent = 0;
+        destroyRecord(index);
+        if (records_[parentRecord].stopRequested) return true;  // parent stopped meanwhile
+        records_[parentRecord].h.promise().wait = WaitKind::None;
+        return false;
+    }
+    return true;
+}
+
+bool Sequences::waitForHandle(Sequence::promise_type& parent, uint32_t index, uint32_t gen) {
+    if (!isRunning(index, gen)) return false;
+    parent.wait = WaitKind::Sequence;
+    parent.childIndex = index;
+    parent.childGeneration = gen;
+    if (records_[index].parent == 0) records_[index].parent = parent.record;
+    return true;
+}
+
+bool Sequences::ready(const Record& r, WaitKind phaseKind) const {
+    const auto& p = r.h.promise();
+    const Time& t = world_.time();
+    switch (phaseKind) {
+        case WaitKind::PhysicsStep:
+            return p.wait == WaitKind::PhysicsStep && physicsSteps_ > p.mark;
+        case WaitKind::EndOfFrame:
+            return p.wait == WaitKind::EndOfFrame && endOfFrames_ > p.mark;
+        case WaitKind::Frame:
+            switch (p.wait) {
+                case WaitKind::Frame: return t.frameCount > p.mark;
+                case WaitKind::Seconds: return t.frameCount > p.mark && t.time + 1e-9 >= p.until;
+                case WaitKind::RealSeconds:
+                    return t.frameCount > p.mark && t.unscaledTime + 1e-9 >= p.until;
+                case WaitKind::Until: return t.frameCount > p.mark && (*p.predicate)();
+                case WaitKind::Sequence:
+                    // A waited-on handle that was stopped lets its waiter go on.
+                    return !isRunning(p.childIndex, p.childGeneration);
+                default: return false;
+            }
+        default: return false;
+    }
+}
+
+void Sequences::runPhase(WaitKind phaseKind) {
+    // Sequences started during this pass wait for the next one.
+    const size_t n = records_.size();
+    for (uint32_t i = 1; i < n; ++i) {
+        Record& r = records_[i];
+        if (!r.live || r.running || r.stopRequested) continue;
+        if (!ready(r, phaseKind)) continue;
+        resume(i);
+    }
+}
+
+}  // namespace bh
