@@ -1,1 +1,32 @@
-int main() { return 0; }
+// bunhouse: the game, in a window or headless.
+#include <iostream>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::cerr << "bunhouse: " << error << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usageText();
+        return 0;
+    }
+    app::App game(options);
+    if (!game.init()) return 1;
+    if (!game.startGame()) return 1;
+    if (options.driver) return game.serveDriver(std::cin, std::cout);
+    if (options.seconds) {
+        game.runSeconds(*options.seconds);
+        std::cout << game.summary().dump() << "\n";
+        return 0;
+    }
+    if (options.headless) {
+        // No end asked for: run until interrupted.
+        for (;;) game.frame();
+    }
+    std::cerr << "bunhouse: the window front end is not built yet; use --headless\n";
+    return 1;
+}

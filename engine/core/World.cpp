@@ -333,18 +333,18 @@ void World::runStarts() {
     }
 }
 
-void World::tick(float dt) {
-    time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+void World::tick(double dt) {
+    time_.unscaledDeltaTime = static_cast<float>(dt);
+    time_.deltaTime = static_cast<float>(dt * time_.timeScale);
     ++time_.frameCount;
-    time_.time += time_.deltaTime;
+    time_.time += dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.realtimeSinceStartup += dt;
 
     runHooks(Phase::Input);
     runStarts();
 
-    fixedAccumulator_ += time_.deltaTime;
+    fixedAccumulator_ += dt * time_.timeScale;
     int steps = 0;
     const double step = time_.fixedDeltaTime;
     while (fixedAccumulator_ + 1e-9 >= step) {
@@ -383,7 +383,7 @@ void World::tick(float dt) {
     flushDestroyed();
 }
 
-void World::run(double seconds, float dt) {
+void World::run(double seconds, double dt) {
     double end = time_.time + seconds - 1e-9;
     while (time_.time < end) tick(dt);
 }

@@ -118,9 +118,9 @@ public:
 
     // The frame loop.
     /// Runs one frame of `dt` unscaled seconds.
-    void tick(float dt);
+    void tick(double dt);
     /// Runs frames of `dt` until `seconds` of simulated time have passed.
-    void run(double seconds, float dt = 1.0f / 60.0f);
+    void run(double seconds, double dt = 1.0 / 60.0);
     void setApplicationPause(bool paused);
     void setApplicationFocus(bool focused);
     /// Registers `fn` for a phase; lower `order` runs first.

@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+bool toDouble(const std::string& s, double& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+template <class T>
+bool toInt(const std::string& s, T& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: bunhouse [flags]\n"
+           "  --headless           run without a window\n"
+           "  --seconds N          run N simulated seconds, print a one-line JSON summary, exit\n"
+           "  --driver             serve the line protocol on standard input and output\n"
+           "  --seed S             seed of the random source (default 1)\n"
+           "  --data-dir DIR       persistent data folder (default $XDG_DATA_HOME/bunhouse)\n"
+           "  --assets DIR         assets folder (default: the built-in one)\n"
+           "  --log-level L        debug, warning, error or off (headless default: error)\n"
+           "  --level K            start in level K (1 to 5) instead of the saved one\n"
+           "  --check-scenes       load every scene of the build list, report data errors\n"
+           "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
+           "  --bench-render       render --frames N frames and print frame times\n"
+           "  --frames N           frame count for --bench-render (default 600)\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--driver") o.driver = true;
+        else if (a == "--check-scenes") o.checkScenes = true;
+        else if (a == "--bench-render") o.benchRender = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--seconds") {
+            double d;
+            if (!value(v)) return false;
+            if (!toDouble(v, d) || d < 0) {
+                error = "--seconds needs a number of seconds, got \"" + v + "\"";
+                return false;
+            }
+            o.seconds = d;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!toInt(v, o.seed)) {
+                error = "--seed needs a non-negative integer, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!toInt(v, o.level) || o.level < 1 || o.level > 5) {
+                error = "--level needs a level number from 1 to 5, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!toInt(v, o.frames) || o.frames < 1) {
+                error = "--frames needs a positive integer, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+        } else if (a == "--log-level") {
+            if (!value(o.logLevel)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else {
+            error = "unknown flag \"" + a + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

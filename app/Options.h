@@ -1,0 +1,29 @@
+#pragma once
+// Command-line flags of the `bunhouse` executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool driver = false;
+    bool checkScenes = false;
+    bool benchRender = false;
+    bool help = false;
+    std::optional<double> seconds;  ///< run this many simulated seconds, then exit
+    uint64_t seed = 1;
+    std::string dataDir;    ///< empty: the default data folder
+    std::string assetsDir;  ///< empty: the built-in assets folder
+    std::string logLevel;   ///< empty: quiet when headless, debug in a window
+    std::string screenshot;
+    int level = 0;   ///< 1-based level to start in (0: the saved one)
+    int frames = 600;
+};
+
+/// Parses argv; on a bad flag returns false with a one-line message in `error`.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace app
