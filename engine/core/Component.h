@@ -63,9 +63,11 @@ private:
 };
 
 /// Declares the registered type name of a component class.
-#define BH_COMPONENT(Type)                                             \
+#define BH_COMPONENT(Type) BH_COMPONENT_NAMED(Type, #Type)
+/// Same, with a name of its own (for example one with a namespace: "ostra.LevelManager").
+#define BH_COMPONENT_NAMED(Type, Name)                                 \
 public:                                                                \
-    static constexpr std::string_view kTypeName = #Type;               \
+    static constexpr std::string_view kTypeName = Name;                \
     std::string_view typeName() const override { return kTypeName; } \
                                                                        \
 private:
