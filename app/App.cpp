@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <chrono>
+#include <csignal>
 #include <iostream>
+#include <thread>
 
 #include "engine/platform/Log.h"
 
@@ -37,6 +40,47 @@ void App::frame() {
 void App::runSeconds(double seconds) {
     double end = world_->time().time + seconds - 1e-9;
     while (world_->time().time < end) frame();
+}
+
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+void onSignal(int) { g_interrupted = 1; }
+}  // namespace
+
+int App::runRealTime(bool status) {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    auto lastStatus = clock::now();
+    const auto frameTime = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(kFrameTime));
+    while (!g_interrupted) {
+        frame();
+        if (status && clock::now() - lastStatus >= std::chrono::seconds(1)) {
+            lastStatus = clock::now();
+            std::cerr << "\r" << statusLine() << "   " << std::flush;
+        }
+        next += frameTime;
+        std::this_thread::sleep_until(next);
+    }
+    if (status) std::cerr << "\n";
+    return 0;
+}
+
+std::string App::statusLine() const {
+    std::string scenes;
+    for (size_t i = 0; i < world_->sceneCount(); ++i) {
+        bh::Scene* s = world_->sceneAt(i);
+        if (s->buildIndex() < 0) continue;
+        if (!scenes.empty()) scenes += "+";
+        scenes += s->name();
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "t=%.0fs frame=%lld objects=%zu scenes=%s",
+                  world_->time().time, static_cast<long long>(world_->time().frameCount),
+                  world_->objectCount(), scenes.c_str());
+    return buf;
 }
 
 void App::flushPrefs(bool /*force*/) {}

@@ -23,9 +23,13 @@ public:
     /// One frame at the fixed headless frame time.
     void frame();
     void runSeconds(double seconds);
+    /// Runs headless at the frame rate of real time until interrupted; with `status`, keeps a
+    /// one-line summary on standard error.
+    int runRealTime(bool status);
     /// Serves the driver protocol until quit or the end of input; returns the exit code.
     int serveDriver(std::istream& in, std::ostream& out);
     nlohmann::json summary() const;
+    std::string statusLine() const;
 
     bh::World& world() { return *world_; }
     Driver& driver() { return driver_; }

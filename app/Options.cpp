@@ -30,7 +30,8 @@ const char* usageText() {
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
            "  --bench-render       render --frames N frames and print frame times\n"
-           "  --frames N           frame count for --bench-render (default 600)\n";
+           "  --frames N           frame count for --bench-render (default 600)\n"
+           "  --status             headless in real time with a live status line\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -50,6 +51,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--check-scenes") o.checkScenes = true;
         else if (a == "--bench-render") o.benchRender = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--status") o.status = o.headless = true;
         else if (a == "--seconds") {
             double d;
             if (!value(v)) return false;

@@ -12,6 +12,7 @@ struct Options {
     bool checkScenes = false;
     bool benchRender = false;
     bool help = false;
+    bool status = false;  ///< headless in real time with a live status line
     std::optional<double> seconds;  ///< run this many simulated seconds, then exit
     uint64_t seed = 1;
     std::string dataDir;    ///< empty: the default data folder

@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
         std::cout << game.summary().dump() << "\n";
         return 0;
     }
-    if (options.headless) {
-        // No end asked for: run until interrupted.
-        for (;;) game.frame();
-    }
+    if (options.headless) return game.runRealTime(options.status);
     std::cerr << "bunhouse: the window front end is not built yet; use --headless\n";
     return 1;
 }
