@@ -1,0 +1,519 @@
+#include "engine/tween/Tweens.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/platform/Log.h"
+
+namespace bh {
+
+namespace {
+
+// Slack when comparing clock times: frame times summed in double and durations given in float
+// differ by far less than this, and no frame is anywhere near this short.
+constexpr double kTimeSlack = 1e-5;
+
+// `world` in the local space of `o` (the inverse of Object::transformPoint), without the
+// temporary list that Object::inverseTransformPoint builds.
+Vec3 intoSpaceOf(const Object& o, Vec3 world) {
+    Vec3 p = o.parent() ? intoSpaceOf(*o.parent(), world) : world;
+    p = o.localRotation.inverse() * (p - o.localPosition);
+    const Vec3 s = o.localScale;
+    return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+}
+
+void setWorldPosition(Object& o, Vec3 p) {
+    o.localPosition = o.parent() ? intoSpaceOf(*o.parent(), p) : p;
+}
+
+// Offset of a punch at progress u: 2 * vibrato half-swings of a sine, alternately towards the
+// punch and (scaled by elasticity) away from it, their reach falling linearly to zero.
+Vec3 punchOffset(Vec3 punch, int vibrato, float elasticity, float u) {
+    const int halves = 2 * vibrato;
+    const float x = clamp01(u) * static_cast<float>(halves);
+    const int k = std::min(static_cast<int>(x), halves - 1);
+    float reach = 1 - static_cast<float>(k) / static_cast<float>(halves);
+    if (k & 1) reach *= -elasticity;
+    return punch * (reach * std::sin(kPi * (x - static_cast<float>(k))));
+}
+
+// Height of the hop at progress u, as a fraction of the jump power: one parabola per jump,
+// 0 at its ends and 1 at its middle.
+float jumpHump(int jumps, float u) {
+    const float x = clamp01(u) * static_cast<float>(jumps);
+    const float f = x - std::floor(x);
+    return 4 * f * (1 - f);
+}
+
+}  // namespace
+
+Tweens::Tweens(World& world) : world_(world) {
+    world.addHook(Phase::Tween, 0, [this] { advance(); });
+}
+
+Tweens::~Tweens() = default;
+
+// ---- Creation ----
+
+TweenHandle Tweens::make(Kind kind, Object* target, float duration) {
+    const uint32_t i = records_.acquire();
+    Record& r = records_[i];
+    r.target = target;
+    r.link.reset();
+    r.live = true;
+    r.started = false;
+    r.finishing = false;
+    r.speedBased = false;
+    r.unscaled = false;
+    r.kind = kind;
+    r.ease = Ease::OutQuad;
+    r.rotateMode = RotateMode::Fast;
+    r.loopType = LoopType::Restart;
+    r.loops = 1;
+    r.count = 1;
+    r.power = 0;
+    r.delay = 0;
+    r.duration = duration;
+    r.curve = kNone;
+    r.binding = kNone;
+    r.firstPass = pass_ + 1;
+    r.serial = serial_++;
+    r.birth = clock(false);
+    r.startTime = 0;
+    r.perSecond = 0;
+    r.from = r.to = Vec3{};
+    r.qFrom = r.qTo = Quat{};
+    r.arc = r.arcScale = 0;
+    return TweenHandle(this, i, r.generation);
+}
+
+TweenHandle Tweens::move(Object& target, Vec3 end, float duration) {
+    TweenHandle h = make(Kind::Move, &target, duration);
+    records_[h.index_].to = end;
+    return h;
+}
+
+TweenHandle Tweens::localMove(Object& target, Vec3 end, float duration) {
+    TweenHandle h = make(Kind::LocalMove, &target, duration);
+    records_[h.index_].to = end;
+    return h;
+}
+
+TweenHandle Tweens::jump(Object& target, Vec3 end, float jumpPower, int numJumps, float duration) {
+    TweenHandle h = make(Kind::Jump, &target, duration);
+    Record& r = records_[h.index_];
+    r.to = end;
+    r.power = jumpPower;
+    r.count = std::max(1, numJumps);
+    return h;
+}
+
+TweenHandle Tweens::localJump(Object& target, Vec3 end, float jumpPower, int numJumps,
+                              float duration) {
+    TweenHandle h = jump(target, end, jumpPower, numJumps, duration);
+    records_[h.index_].kind = Kind::LocalJump;
+    return h;
+}
+
+TweenHandle Tweens::punchPosition(Object& target, Vec3 punch, float duration, int vibrato,
+                                  float elasticity) {
+    TweenHandle h = make(Kind::PunchPosition, &target, duration);
+    Record& r = records_[h.index_];
+    r.to = punch;
+    r.count = std::max(1, vibrato);
+    r.power = clamp01(elasticity);
+    return h;
+}
+
+TweenHandle Tweens::punchScale(Object& target, Vec3 punch, float duration, int vibrato,
+                               float elasticity) {
+    TweenHandle h = punchPosition(target, punch, duration, vibrato, elasticity);
+    records_[h.index_].kind = Kind::PunchScale;
+    return h;
+}
+
+TweenHandle Tweens::scaleTo(Object& target, Vec3 end, float duration) {
+    TweenHandle h = make(Kind::Scale, &target, duration);
+    records_[h.index_].to = end;
+    return h;
+}
+
+TweenHandle Tweens::rotate(Object& target, Vec3 endDegrees, float duration, RotateMode mode) {
+    TweenHandle h = make(Kind::Rotate, &target, duration);
+    Record& r = records_[h.index_];
+    r.to = endDegrees;
+    r.qTo = Quat::euler(endDegrees);
+    r.rotateMode = mode;
+    return h;
+}
+
+TweenHandle Tweens::rotate(Object& target, Quat end, float duration) {
+    TweenHandle h = make(Kind::Rotate, &target, duration);
+    // Kept as given when it is a unit quaternion, so the tween ends on exactly that value.
+    const float n = dot(end, end);
+    records_[h.index_].qTo = std::fabs(n - 1) > 1e-5f ? end.normalized() : end;
+    return h;
+}
+
+TweenHandle Tweens::localRotate(Object& target, Vec3 endDegrees, float duration, RotateMode mode) {
+    TweenHandle h = rotate(target, endDegrees, duration, mode);
+    records_[h.index_].kind = Kind::LocalRotate;
+    return h;
+}
+
+TweenHandle Tweens::localRotate(Object& target, Quat end, float duration) {
+    TweenHandle h = rotate(target, end, duration);
+    records_[h.index_].kind = Kind::LocalRotate;
+    return h;
+}
+
+TweenHandle Tweens::makeValue(Getter getter, Setter setter, float end, float duration) {
+    TweenHandle h = make(Kind::Value, nullptr, duration);
+    const uint32_t b = bindings_.acquire();
+    Binding& bd = bindings_[b];
+    bd.get = std::move(getter);
+    bd.set = std::move(setter);
+    bd.busy = 0;
+    bd.releasePending = false;
+    Record& r = records_[h.index_];
+    r.binding = b;
+    r.to.x = end;
+    return h;
+}
+
+// ---- Lookup ----
+
+Tweens::Record* Tweens::find(uint32_t index, uint32_t generation) {
+    if (index >= records_.size()) return nullptr;
+    Record& r = records_[index];
+    return r.live && r.generation == generation ? &r : nullptr;
+}
+
+const Tweens::Record* Tweens::find(uint32_t index, uint32_t generation) const {
+    if (index >= records_.size()) return nullptr;
+    const Record& r = records_[index];
+    return r.live && r.generation == generation ? &r : nullptr;
+}
+
+double Tweens::clock(bool unscaled) const {
+    return unscaled ? world_.time().unscaledTime : world_.time().time;
+}
+
+Object* Tweens::targetOf(const Record& r, bool& lost) {
+    Object* o = r.target.get();
+    lost = (!o && !r.target.isNull()) || (!r.link.isNull() && !r.link.get());
+    return o;
+}
+
+// ---- The pass ----
+
+void Tweens::advance() {
+    ++pass_;
+    const Time& t = world_.time();
+    const double scaledNow = t.time, unscaledNow = t.unscaledTime;
+    // Slots made during this pass belong to later passes (firstPass), so the count read here
+    // covers every slot this pass may advance; slots are re-read by index after each callback.
+    const uint32_t n = records_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const Record& r = records_[i];
+        if (!r.live || r.firstPass > pass_) continue;
+        step(i, scaledNow, unscaledNow);
+    }
+}
+
+void Tweens::step(uint32_t index, double scaledNow, double unscaledNow) {
+    Record& r = records_[index];
+    bool lost;
+    Object* obj = targetOf(r, lost);
+    if (lost) {
+        release(index);
+        return;
+    }
+    const double now = r.unscaled ? unscaledNow : scaledNow;
+    if (!r.started) {
+        if (now + kTimeSlack < r.birth + r.delay) return;
+        const uint32_t gen = r.generation;
+        start(index, obj);
+        if (!alive(index, gen)) return;
+    }
+    const double elapsed = std::max(0.0, now - r.startTime);
+    const double d = r.duration;
+    if (r.loops >= 0 && elapsed + kTimeSlack >= d * r.loops) {
+        finish(index, obj);
+        return;
+    }
+    const double loops = elapsed * r.perSecond;
+    const double loop = std::floor(loops);
+    float t = static_cast<float>(loops - loop);
+    if (r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1)) t = 1 - t;
+    apply(index, obj, t);
+}
+
+void Tweens::start(uint32_t index, Object* obj) {
+    Record& r = records_[index];
+    const uint32_t gen = r.generation;
+    r.started = true;
+    r.startTime = r.birth + r.delay;
+    float distance = 0;  // for a speed-based duration
+    switch (r.kind) {
+        case Kind::Move:
+        case Kind::Jump:
+            r.from = obj->position();
+            distance = (r.to - r.from).length();
+            break;
+        case Kind::LocalMove:
+        case Kind::LocalJump:
+            r.from = obj->localPosition;
+            distance = (r.to - r.from).length();
+            break;
+        case Kind::PunchPosition:
+            r.from = obj->localPosition;
+            distance = r.to.length();
+            if (const Object* p = obj->parent())  // the punch is given in world space
+                r.to = intoSpaceOf(*p, p->position() + r.to) - intoSpaceOf(*p, p->position());
+            break;
+        case Kind::PunchScale:
+            r.from = obj->localScale;
+            distance = r.to.length();
+            break;
+        case Kind::Scale:
+            r.from = obj->localScale;
+            distance = (r.to - r.from).length();
+            break;
+        case Kind::Rotate:
+        case Kind::LocalRotate: {
+            const bool world = r.kind == Kind::Rotate;
+            r.qFrom = world ? obj->rotation() : obj->localRotation;
+            if (r.rotateMode == RotateMode::FastBeyond360) {
+                r.from = world ? obj->eulerAngles() : obj->localEulerAngles();
+                distance = (r.to - r.from).length();
+            } else {
+                // The arc is fixed for the whole tween; work it out once instead of per frame.
+                const float d = dot(r.qFrom, r.qTo);
+                const float c = std::min(std::fabs(d), 1.0f);
+                const float half = std::acos(c);  // half the rotation angle, radians
+                r.arc = c > 0.9995f ? 0 : half;
+                r.arcScale = std::copysign(r.arc > 0 ? 1 / std::sin(r.arc) : 1.0f, d);
+                distance = 2 * half * kRad2Deg;
+            }
+            break;
+        }
+        case Kind::Value:
+            r.from.x = readValue(r.binding);
+            if (!r.live || r.generation != gen) return;  // the getter ended this tween
+            distance = std::fabs(r.to.x - r.from.x);
+            break;
+    }
+    if (r.speedBased) {
+        const float speed = r.duration;
+        if (speed > 0) {
+            r.duration = distance / speed;
+        } else {
+            Log::warning("tween: a speed-based tween with speed " + std::to_string(speed) +
+                         " ends at once");
+            r.duration = 0;
+        }
+        r.speedBased = false;
+    }
+    if (!(std::isfinite(r.duration) && r.duration > 0)) {
+        // Nothing to play: a zero-length tween ends at once, even when asked to loop.
+        r.duration = 0;
+        r.loops = 1;
+    }
+    r.perSecond = r.duration > 0 ? 1.0 / r.duration : 0;
+}
+
+Quat Tweens::arcLerp(const Record& r, float u) {
+    const Quat& a = r.qFrom;
+    const Quat& b = r.qTo;
+    float wa, wb;
+    if (r.arc > 0) {
+        wa = std::sin((1 - u) * r.arc) * std::fabs(r.arcScale);
+        wb = std::sin(u * r.arc) * r.arcScale;
+    } else {
+        wa = 1 - u;
+        wb = u * r.arcScale;  // the sign of the shorter way
+    }
+    const Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
+                 a.w * wa + b.w * wb};
+    return r.arc > 0 ? q : q.normalized();
+}
+
+float Tweens::progress(const Record& r, float t) const {
+    if (r.curve != kNone) {
+        const AnimationCurve& c = curves_[r.curve];
+        return c.evaluate(c.startTime() + (c.endTime() - c.startTime()) * t);
+    }
+    return evaluateEase(r.ease, t);
+}
+
+void Tweens::apply(uint32_t index, Object* obj, float t) {
+    Record& r = records_[index];
+    const bool atEnd = t >= 1, atStart = t <= 0;
+    const float u = atEnd ? 1 : atStart ? 0 : progress(r, t);
+    switch (r.kind) {
+        case Kind::Move:
+        case Kind::LocalMove: {
+            const Vec3 p = atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u);
+            if (r.kind == Kind::Move)
+                setWorldPosition(*obj, p);
+            else
+                obj->localPosition = p;
+            break;
+        }
+        case Kind::Jump:
+        case Kind::LocalJump: {
+            Vec3 p = r.to;
+            if (atStart)
+                p = r.from;
+            else if (!atEnd)
+                p = lerp(r.from, r.to, u) + Vec3{0, r.power * jumpHump(r.count, u), 0};
+            if (r.kind == Kind::Jump)
+                setWorldPosition(*obj, p);
+            else
+                obj->localPosition = p;
+            break;
+        }
+        case Kind::PunchPosition:
+        case Kind::PunchScale: {
+            Vec3 v = r.from;
+            if (!atEnd && !atStart) v += punchOffset(r.to, r.count, r.power, u);
+            if (r.kind == Kind::PunchPosition)
+                obj->localPosition = v;
+            else
+                obj->localScale = v;
+            break;
+        }
+        case Kind::Scale:
+            obj->localScale = atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u);
+            break;
+        case Kind::Rotate:
+        case Kind::LocalRotate: {
+            Quat q = r.qFrom;
+            if (r.rotateMode == RotateMode::FastBeyond360) {
+                if (!atStart) q = Quat::euler(atEnd ? r.to : lerp(r.from, r.to, u));
+            } else if (atEnd) {
+                q = r.qTo;
+            } else if (!atStart) {
+                q = arcLerp(r, u);
+            }
+            if (r.kind == Kind::Rotate)
+                obj->setRotation(q);
+            else
+                obj->localRotation = q;
+            break;
+        }
+        case Kind::Value:
+            writeValue(r.binding, atEnd ? r.to.x : atStart ? r.from.x : lerp(r.from.x, r.to.x, u));
+            break;
+    }
+}
+
+void Tweens::finish(uint32_t index, Object* obj) {
+    Record& r = records_[index];
+    const uint32_t gen = r.generation;
+    // An even number of yoyo loops comes back to the start.
+    const bool backAtStart = r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0;
+    r.finishing = true;
+    apply(index, obj, backAtStart ? 0.0f : 1.0f);
+    if (!alive(index, gen)) return;  // a value setter ended it
+    // The callback leaves the record before it runs, so it may kill this tween or start new
+    // ones in the same slot without running twice or being overwritten while it runs.
+    TweenCallback done = std::move(r.onComplete);
+    release(index);
+    if (done) done();
+}
+
+void Tweens::kill(uint32_t index, uint32_t generation, bool complete) {
+    Record* r = find(index, generation);
+    if (!r || (complete && r->finishing)) return;
+    bool lost;
+    Object* obj = targetOf(*r, lost);
+    if (lost || !complete) {
+        release(index);
+        return;
+    }
+    if (!r->started) {
+        start(index, obj);
+        if (!alive(index, generation)) return;
+    }
+    finish(index, obj);
+}
+
+void Tweens::release(uint32_t index) {
+    Record& r = records_[index];
+    r.live = false;
+    ++r.generation;
+    r.target.reset();
+    r.link.reset();
+    if (r.curve != kNone) {
+        curves_.release(r.curve);
+        r.curve = kNone;
+    }
+    if (r.binding != kNone) {
+        releaseBinding(r.binding);
+        r.binding = kNone;
+    }
+    // Last: destroying the callback's captures may run code that makes tweens.
+    TweenCallback dropped = std::move(r.onComplete);
+    records_.release(index);
+}
+
+int Tweens::killAll(Object& target, bool complete) {
+    const Ref<Object> ref(&target);
+    const uint64_t limit = serial_;
+    int killed = 0;
+    for (uint32_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
+        if (!r.live || r.serial >= limit || !(r.target == ref || r.link == ref)) continue;
+        kill(i, r.generation, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int Tweens::killAll(bool complete) {
+    const uint64_t limit = serial_;
+    int killed = 0;
+    for (uint32_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
+        if (!r.live || r.serial >= limit) continue;
+        kill(i, r.generation, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+// ---- Value tweens ----
+// The getter and setter run user code that may end their own tween; the binding is kept until
+// the call returns.
+
+float Tweens::readValue(uint32_t binding) {
+    Binding& b = bindings_[binding];
+    ++b.busy;
+    const float v = b.get ? b.get() : 0.0f;
+    if (--b.busy == 0 && b.releasePending) releaseBinding(binding);
+    return v;
+}
+
+void Tweens::writeValue(uint32_t binding, float v) {
+    Binding& b = bindings_[binding];
+    ++b.busy;
+    if (b.set) b.set(v);
+    if (--b.busy == 0 && b.releasePending) releaseBinding(binding);
+}
+
+void Tweens::releaseBinding(uint32_t binding) {
+    Binding& b = bindings_[binding];
+    if (b.busy > 0) {
+        b.releasePending = true;
+        return;
+    }
+    b.releasePending = false;
+    Getter g = std::move(b.get);
+    Setter s = std::move(b.set);
+    bindings_.release(binding);
+}
+
+}  // namespace bh
