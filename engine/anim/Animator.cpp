@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/platform/Log.h"
 
 namespace bh {
