@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace bh {
+
+/// An oriented box: `size` in local units, scaled by the object's lossy scale.
+class BoxCollider : public Collider {
+    BH_COMPONENT(BoxCollider)
+  public:
+    Vec3 size = Vec3::one();
+
+    Shape shapeAt(const Pose& pose) const override;
+};
+
+}  // namespace bh

@@ -1,0 +1,486 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+
+namespace bh {
+
+namespace {
+
+/// A body closer to the ground than this (metres) while not rising counts as resting on it.
+constexpr float kGroundSlop = 1e-4f;
+/// Above this many new colliders since the last step a full sort beats the insertion sort.
+constexpr size_t kResortThreshold = 16;
+
+bool contactLess(uint64_t sa, uint64_t sb, uint64_t ta, uint64_t tb) {
+    return sa != ta ? sa < ta : sb < tb;
+}
+
+/// Turns a world-space displacement into the local space of `parent`'s children: undoes the
+/// rotation and scale of each ancestor, from the root down.
+Vec3 worldToLocalDelta(const Object* parent, Vec3 d) {
+    if (!parent) return d;
+    d = worldToLocalDelta(parent->parent(), d);
+    d = parent->localRotation.inverse() * d;
+    Vec3 s = parent->localScale;
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+}  // namespace
+
+Physics::Physics(World& world) : world_(world) {
+    std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
+    world.addHook(Phase::Physics, 0, [this] { step(world_.time().fixedDeltaTime); });
+}
+
+Physics::~Physics() {
+    // The world destroys its components before its systems; this only matters for a Physics
+    // torn down on its own.
+    for (Entry& e : entries_) e.collider->serial_ = 0;
+    for (BodyRec& b : bodies_) b.body->index_ = -1;
+    for (Joint* j : joints_) j->index_ = -1;
+}
+
+// ---- layers ----
+
+void Physics::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        Log::warning("Physics: layer collision " + std::to_string(a) + "/" + std::to_string(b) +
+                     " refused: layers are 0 to 31");
+        return;
+    }
+    if (collide) {
+        layerMatrix_[a] |= 1u << b;
+        layerMatrix_[b] |= 1u << a;
+    } else {
+        layerMatrix_[a] &= ~(1u << b);
+        layerMatrix_[b] &= ~(1u << a);
+    }
+}
+
+bool Physics::layersCollide(int a, int b) const {
+    return (layerMatrix_[clampLayer(a)] >> clampLayer(b)) & 1u;
+}
+
+// ---- registration ----
+
+size_t Physics::findEntry(uint64_t serial) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
+                               [](const Entry& e, uint64_t s) { return e.serial < s; });
+    return static_cast<size_t>(it - entries_.begin());
+}
+
+void Physics::addCollider(Collider& c) {
+    if (c.serial_ != 0) return;
+    c.serial_ = nextSerial_++;
+    Entry e;
+    e.collider = &c;
+    e.serial = c.serial_;
+    refreshEntry(e);
+    entries_.push_back(e);
+    keys_.push_back({e.box.min.x, static_cast<uint32_t>(entries_.size() - 1)});
+    ++unsortedKeys_;
+}
+
+void Physics::removeCollider(Collider& c) {
+    const uint64_t s = c.serial_;
+    if (s == 0) return;
+    c.serial_ = 0;
+    const size_t k = findEntry(s);
+    if (k < entries_.size() && entries_[k].serial == s) {
+        entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(k));
+        size_t w = 0;
+        for (size_t r = 0; r < keys_.size(); ++r) {
+            SapKey key = keys_[r];
+            if (key.entry == k) continue;
+            if (key.entry > k) --key.entry;
+            keys_[w++] = key;
+        }
+        keys_.resize(w);
+    }
+    // Contacts it was part of end now; the other party is owed one exit at the next step.
+    size_t w = 0;
+    for (size_t r = 0; r < contacts_.size(); ++r) {
+        const Contact& ct = contacts_[r];
+        if (ct.sa != s && ct.sb != s) {
+            contacts_[w++] = ct;
+            continue;
+        }
+        const bool otherIsA = ct.sb == s;
+        const uint64_t otherSerial = otherIsA ? ct.sa : ct.sb;
+        Collider* other = (otherIsA ? ct.a : ct.b).get();
+        if (other && other->serial_ == otherSerial)
+            departed_.push_back(Event{Kind::Exit, otherIsA, !otherIsA, ct});
+    }
+    contacts_.resize(w);
+    // Exits owed to this collider are dropped: the party that leaves is told nothing.
+    departed_.erase(std::remove_if(departed_.begin(), departed_.end(),
+                                   [s](const Event& ev) {
+                                       return (ev.toA && ev.c.sa == s) || (ev.toB && ev.c.sb == s);
+                                   }),
+                    departed_.end());
+}
+
+void Physics::addBody(Rigidbody& b) {
+    if (b.index_ >= 0) return;
+    b.index_ = static_cast<int>(bodies_.size());
+    BodyRec r;
+    r.body = &b;
+    r.object = &b.object();
+    bodies_.push_back(r);
+    const uint32_t slot = r.object->handleIndex();
+    if (slot >= bodyBySlot_.size()) bodyBySlot_.resize(slot + 1, -1);
+    bodyBySlot_[slot] = b.index_;
+}
+
+void Physics::removeBody(Rigidbody& b) {
+    const int k = b.index_;
+    if (k < 0) return;
+    b.index_ = -1;
+    b.grounded_ = false;
+    b.held_ = false;
+    const int last = static_cast<int>(bodies_.size()) - 1;
+    // The object may carry another body that should take over its slot.
+    const uint32_t slot = bodies_[k].object->handleIndex();
+    if (bodyBySlot_[slot] == k) {
+        bodyBySlot_[slot] = -1;
+        for (int j = 0; j <= last; ++j)
+            if (j != k && bodies_[j].object == bodies_[k].object) bodyBySlot_[slot] = j;
+    }
+    if (k != last) {
+        bodies_[k] = bodies_[last];
+        bodies_[k].body->index_ = k;
+        const uint32_t movedSlot = bodies_[k].object->handleIndex();
+        if (bodyBySlot_[movedSlot] == last) bodyBySlot_[movedSlot] = k;
+    }
+    bodies_.pop_back();
+}
+
+void Physics::addJoint(Joint& j) {
+    if (j.index_ >= 0) return;
+    j.index_ = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
+}
+
+void Physics::removeJoint(Joint& j) {
+    const int k = j.index_;
+    if (k < 0) return;
+    j.index_ = -1;
+    if (static_cast<size_t>(k) + 1 != joints_.size()) {
+        joints_[k] = joints_.back();
+        joints_[k]->index_ = k;
+    }
+    joints_.pop_back();
+}
+
+void Physics::onComponentDestroyed(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        removeCollider(*col);
+        // Exits owed to others about this collider cannot wait for the next step: by then the
+        // collider, their argument, no longer exists. Send them now.
+        std::vector<Event> owed;
+        size_t w = 0;
+        for (size_t r = 0; r < departed_.size(); ++r) {
+            const Event& ev = departed_[r];
+            if ((ev.toA ? ev.c.b : ev.c.a) == col)
+                owed.push_back(ev);
+            else
+                departed_[w++] = ev;
+        }
+        departed_.resize(w);
+        if (!owed.empty()) dispatch(owed);
+    } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+        removeBody(*body);
+    } else if (auto* joint = dynamic_cast<Joint*>(&c)) {
+        removeJoint(*joint);
+    }
+}
+
+// ---- the step ----
+
+int Physics::findBodyIndex(const Object& o) const {
+    if (bodies_.empty()) return -1;
+    for (const Object* a = &o; a; a = a->parent()) {
+        const uint32_t slot = a->handleIndex();
+        if (slot < bodyBySlot_.size() && bodyBySlot_[slot] >= 0) return bodyBySlot_[slot];
+    }
+    return -1;
+}
+
+Rigidbody* Physics::attachedBody(const Object& o) const {
+    const int i = findBodyIndex(o);
+    return i >= 0 ? bodies_[i].body : nullptr;
+}
+
+void Physics::refreshEntry(Entry& e) const {
+    Object& o = e.collider->object();
+    e.object = &o;
+    e.shape = e.collider->shapeAt(Pose::of(o));
+    e.box = e.shape.bounds();
+    e.layer = clampLayer(o.layer);
+    e.trigger = e.collider->isTrigger;
+}
+
+void Physics::refreshAll() {
+    for (BodyRec& b : bodies_) {
+        b.bottom = kInfinity;
+        b.hasSolid = false;
+        b.moved = false;
+    }
+    for (Entry& e : entries_) {
+        refreshEntry(e);
+        e.body = findBodyIndex(*e.object);
+        if (e.body >= 0 && !e.trigger) {
+            BodyRec& b = bodies_[e.body];
+            b.bottom = std::min(b.bottom, e.box.min.y);
+            b.hasSolid = true;
+        }
+    }
+}
+
+void Physics::moveBodies(float dt) {
+    for (BodyRec& r : bodies_) r.body->held_ = false;
+    for (Joint* j : joints_)
+        if (Rigidbody* b = j->body(); b && b->index_ >= 0) b->held_ = true;
+
+    bool anyMoved = false;
+    for (BodyRec& r : bodies_) {
+        Rigidbody& b = *r.body;
+        if (b.isKinematic || b.held_) {
+            if (b.held_) b.velocity = Vec3::zero();
+            b.grounded_ = false;
+            continue;
+        }
+        if (b.useGravity) b.velocity += gravity * dt;
+        Vec3 d = b.velocity * dt;
+        // Bodies without solid colliders rest with their origin on the ground.
+        const float bottom = r.hasSolid ? r.bottom : Pose::of(*r.object).position.y;
+        b.grounded_ = false;
+        if (bottom + d.y <= groundHeight + kGroundSlop && b.velocity.y <= 0) {
+            // Landing is fully inelastic with full friction: the body stops where it touches.
+            d = {0, groundHeight - bottom, 0};
+            b.velocity = Vec3::zero();
+            b.grounded_ = true;
+        }
+        if (d.sqrLength() > 1e-14f) {
+            r.object->localPosition += worldToLocalDelta(r.object->parent(), d);
+            r.moved = true;
+            anyMoved = true;
+        }
+    }
+    if (!anyMoved) return;
+    // A moved body carries its colliders (and any nested bodies' colliders) along.
+    for (Entry& e : entries_)
+        if (e.body >= 0) refreshEntry(e);
+}
+
+void Physics::findContacts() {
+    next_.clear();
+    for (SapKey& k : keys_) k.minX = entries_[k.entry].box.min.x;
+    if (unsortedKeys_ > kResortThreshold) {
+        std::sort(keys_.begin(), keys_.end(),
+                  [](const SapKey& a, const SapKey& b) { return a.minX < b.minX; });
+    } else {
+        // Frame to frame the order barely changes, so insertion sort is close to linear.
+        for (size_t i = 1; i < keys_.size(); ++i) {
+            SapKey k = keys_[i];
+            size_t j = i;
+            while (j > 0 && keys_[j - 1].minX > k.minX) {
+                keys_[j] = keys_[j - 1];
+                --j;
+            }
+            keys_[j] = k;
+        }
+    }
+    unsortedKeys_ = 0;
+
+    auto bodyObject = [this](const Entry& e) {
+        if (e.body < 0 || bodies_[e.body].object == e.object) return Ref<Object>();
+        return Ref<Object>(bodies_[e.body].object);
+    };
+    const size_t n = keys_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& a = entries_[keys_[i].entry];
+        const float maxX = a.box.max.x;
+        for (size_t j = i + 1; j < n && keys_[j].minX <= maxX; ++j) {
+            const Entry& b = entries_[keys_[j].entry];
+            if (!a.trigger && !b.trigger) continue;
+            if (a.object == b.object || (a.body >= 0 && a.body == b.body)) continue;
+            if (!a.box.overlaps(b.box)) continue;
+            if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) continue;
+            if (!overlap(a.shape, b.shape)) continue;
+            const Entry& lo = a.serial < b.serial ? a : b;
+            const Entry& hi = a.serial < b.serial ? b : a;
+            next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
+                                    bodyObject(hi)});
+        }
+    }
+    std::sort(next_.begin(), next_.end(), [](const Contact& x, const Contact& y) {
+        return contactLess(x.sa, x.sb, y.sa, y.sb);
+    });
+}
+
+void Physics::diffContacts() {
+    events_.clear();
+    events_.insert(events_.end(), departed_.begin(), departed_.end());
+    departed_.clear();
+    size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < next_.size()) {
+        if (j == next_.size() ||
+            (i < contacts_.size() &&
+             contactLess(contacts_[i].sa, contacts_[i].sb, next_[j].sa, next_[j].sb))) {
+            events_.push_back(Event{Kind::Exit, true, true, contacts_[i++]});
+        } else if (i == contacts_.size() ||
+                   contactLess(next_[j].sa, next_[j].sb, contacts_[i].sa, contacts_[i].sb)) {
+            events_.push_back(Event{Kind::Enter, true, true, next_[j++]});
+        } else {
+            events_.push_back(Event{Kind::Stay, true, true, next_[j++]});
+            ++i;
+        }
+    }
+    contacts_.swap(next_);
+    next_.clear();
+}
+
+void Physics::step(float dt) {
+    if (stepping_) {
+        Log::error("Physics: step called from inside a physics step; ignored");
+        return;
+    }
+    stepping_ = true;
+    refreshAll();
+    moveBodies(dt);
+    findContacts();
+    diffContacts();
+    // From here on callbacks run; they may register, unregister and destroy anything, so only
+    // the event list (which nothing else touches) is walked.
+    dispatch(events_);
+    stepping_ = false;
+}
+
+// ---- dispatch ----
+
+void Physics::dispatch(const std::vector<Event>& events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& ev = events[i];
+        if (ev.toA) deliver(ev.kind, ev.c.a, ev.c.sa, ev.c.aBody, ev.c.b);
+        if (ev.toB) deliver(ev.kind, ev.c.b, ev.c.sb, ev.c.bBody, ev.c.a);
+    }
+}
+
+void Physics::deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
+                      const Ref<Object>& bodyObject, const Ref<Collider>& other) {
+    // A receiver that has left the physics world since (or came back as a new registration)
+    // is told nothing about this contact.
+    Collider* r = receiver.get();
+    if (!r || r->serial_ != receiverSerial) return;
+    deliverTo(Ref<Object>(&r->object()), kind, other);
+    if (bodyObject.isNull()) return;
+    r = receiver.get();
+    if (!r || r->serial_ != receiverSerial) return;
+    deliverTo(bodyObject, kind, other);
+}
+
+void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other) {
+    Object* o = target.get();
+    if (!o || !o->scene() || !o->scene()->isLoaded()) return;
+    // Components added by a callback wait for the next event.
+    const size_t n = o->components().size();
+    for (size_t i = 0; i < n; ++i) {
+        o = target.get();
+        Collider* oc = other.get();
+        if (!o || !oc) return;
+        const auto& comps = o->components();
+        if (i >= comps.size()) return;
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        switch (kind) {
+            case Kind::Enter:
+                c->OnTriggerEnter(*oc);
+                break;
+            case Kind::Stay:
+                c->OnTriggerStay(*oc);
+                break;
+            case Kind::Exit:
+                c->OnTriggerExit(*oc);
+                break;
+        }
+    }
+}
+
+// ---- queries ----
+
+size_t Physics::overlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                              std::vector<Collider*>& out, bool includeTriggers) {
+    out.clear();
+    if (!(radius >= 0)) return 0;
+    const Shape q = Shape::sphere(center, radius);
+    const Aabb qb = q.bounds();
+    for (Entry& e : entries_) {
+        if (!includeTriggers && e.collider->isTrigger) continue;
+        if (!((layerMask >> clampLayer(e.collider->object().layer)) & 1u)) continue;
+        refreshEntry(e);
+        if (qb.overlaps(e.box) && overlap(q, e.shape)) out.push_back(e.collider);
+    }
+    return out.size();
+}
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                      RaycastHit& hit, bool includeTriggers) {
+    const float len = direction.length();
+    if (len < 1e-6f || !(maxDistance >= 0)) return false;
+    const Vec3 d = direction / len;
+    bool found = false;
+    float best = maxDistance;
+    for (Entry& e : entries_) {
+        if (!includeTriggers && e.collider->isTrigger) continue;
+        if (!((layerMask >> clampLayer(e.collider->object().layer)) & 1u)) continue;
+        refreshEntry(e);
+        if (!raycastBounds(e.box, origin, d, best)) continue;
+        float t;
+        Vec3 n;
+        if (bh::raycast(e.shape, origin, d, best, t, n) && (!found || t < best)) {
+            found = true;
+            best = t;
+            hit = RaycastHit{origin + d * t, n, t, e.collider};
+        }
+    }
+    return found;
+}
+
+size_t Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                           std::vector<RaycastHit>& out, bool includeTriggers) {
+    out.clear();
+    const float len = direction.length();
+    if (len < 1e-6f || !(maxDistance >= 0)) return 0;
+    const Vec3 d = direction / len;
+    for (Entry& e : entries_) {
+        if (!includeTriggers && e.collider->isTrigger) continue;
+        if (!((layerMask >> clampLayer(e.collider->object().layer)) & 1u)) continue;
+        refreshEntry(e);
+        if (!raycastBounds(e.box, origin, d, maxDistance)) continue;
+        float t;
+        Vec3 n;
+        if (!bh::raycast(e.shape, origin, d, maxDistance, t, n)) continue;
+        // Insertion keeps equal distances in registration order.
+        RaycastHit h{origin + d * t, n, t, e.collider};
+        out.push_back(h);
+        size_t k = out.size() - 1;
+        while (k > 0 && out[k - 1].distance > t) {
+            out[k] = out[k - 1];
+            --k;
+        }
+        out[k] = h;
+    }
+    return out.size();
+}
+
+}  // namespace bh

@@ -1,0 +1,146 @@
+#pragma once
+// The physics world of one World: colliders, trigger contacts, queries, simple bodies and
+// joints. Made on first use through world.system<Physics>(); runs one step inside every fixed
+// physics step (Phase::Physics, after the components' FixedUpdate).
+//
+// A step moves the bodies, finds every overlapping pair in which at least one collider is a
+// trigger (sweep and prune on x, then the exact shape test), and dispatches OnTriggerEnter when
+// a contact begins, OnTriggerStay on every later step while it lasts and OnTriggerExit once when
+// it ends. Callbacks go to every active-and-enabled component on each collider's object and on
+// the object of the collider's body when that is an ancestor, with the other collider as the
+// argument. Pairs are dispatched in the order the colliders were registered (lower first).
+//
+// A collider that leaves while touching (disabled, object deactivated or destroyed) gives the
+// other party one OnTriggerExit and gets none itself. For a disabled or deactivated collider it
+// comes at the next step; a destroyed one is gone by then, so its exits are sent while it is
+// being destroyed, at the end of the frame.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Shape.h"
+
+namespace bh {
+
+class Collider;
+class Rigidbody;
+class Joint;
+
+class Physics : public WorldSystem {
+  public:
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    static constexpr int kLayerCount = 32;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit Physics(World& world);
+    ~Physics() override;
+
+    /// Height (y, metres) of the ground plane that bodies come to rest on.
+    float groundHeight = 0;
+    /// Acceleration of bodies that use gravity, metres per second squared.
+    Vec3 gravity{0, -9.81f, 0};
+
+    /// Whether colliders on layers `a` and `b` make contacts. All pairs do by default. Layers
+    /// are 0..31; others are refused with a warning.
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    /// The nearest collider on `layerMask` that the ray from `origin` along `direction` enters
+    /// within `maxDistance` metres. A collider the ray starts inside is not hit.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit, bool includeTriggers = true);
+    /// Every such hit, nearest first, into `out` (cleared first). Returns the count.
+    size_t raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                      std::vector<RaycastHit>& out, bool includeTriggers = true);
+    /// Every collider on `layerMask` that touches the sphere, in registration order, into `out`
+    /// (cleared first). Returns the count.
+    size_t overlapSphere(Vec3 center, float radius, uint32_t layerMask, std::vector<Collider*>& out,
+                         bool includeTriggers = true);
+
+    /// One physics step of `dt` seconds. The world calls it; tests and benchmarks may too.
+    void step(float dt);
+
+    size_t colliderCount() const { return entries_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    /// Trigger contacts found by the last step.
+    size_t contactCount() const { return contacts_.size(); }
+    /// The nearest registered body on `o` or an ancestor, or null.
+    Rigidbody* attachedBody(const Object& o) const;
+
+    // Registration, called by the components from OnEnable and OnDisable.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+
+    void onComponentDestroyed(Component& c) override;
+
+  private:
+    struct Entry {
+        Collider* collider = nullptr;
+        uint64_t serial = 0;
+        Shape shape;
+        Aabb box;
+        Object* object = nullptr;
+        int body = -1;  // index in bodies_, valid during a step
+        int layer = 0;
+        bool trigger = false;
+    };
+    struct SapKey {
+        float minX;
+        uint32_t entry;
+    };
+    struct BodyRec {
+        Rigidbody* body = nullptr;
+        Object* object = nullptr;
+        float bottom = 0;  // lowest point of its solid colliders before this step's motion
+        bool hasSolid = false;
+        bool moved = false;
+    };
+    struct Contact {
+        uint64_t sa = 0, sb = 0;  // registration serials, sa < sb
+        Ref<Collider> a, b;
+        Ref<Object> aBody, bBody;  // body objects other than the colliders' own objects
+    };
+    enum class Kind : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        bool toA, toB;  // which parties are told
+        Contact c;
+    };
+
+    void refreshEntry(Entry& e) const;
+    int findBodyIndex(const Object& o) const;
+    void refreshAll();
+    void moveBodies(float dt);
+    void findContacts();
+    void diffContacts();
+    void dispatch(const std::vector<Event>& events);
+    void deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
+                 const Ref<Object>& bodyObject, const Ref<Collider>& other);
+    void deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other);
+    size_t findEntry(uint64_t serial) const;
+    static int clampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
+
+    World& world_;
+    uint32_t layerMatrix_[kLayerCount];
+    std::vector<Entry> entries_;  // registered colliders in registration order
+    std::vector<SapKey> keys_;    // entries sorted by bounds.min.x
+    size_t unsortedKeys_ = 0;     // keys added since the last sort
+    std::vector<BodyRec> bodies_;
+    std::vector<int32_t> bodyBySlot_;  // object handle index -> index in bodies_, or -1
+    std::vector<Joint*> joints_;
+    std::vector<Contact> contacts_;  // current contacts, sorted by (sa, sb)
+    std::vector<Contact> next_;
+    std::vector<Event> events_;
+    std::vector<Event> departed_;  // exits owed to the remaining party of a left contact
+    uint64_t nextSerial_ = 1;
+    bool stepping_ = false;
+};
+
+}  // namespace bh
