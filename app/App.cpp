@@ -1,11 +1,19 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <csignal>
 #include <iostream>
 #include <thread>
 
+#include "app/SceneCommands.h"
+#include "engine/data/Assets.h"
+#include "engine/data/SceneManager.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace app {
 
@@ -17,6 +25,7 @@ App::App(Options options) : options_(std::move(options)) {
 App::~App() {
     flushPrefs(true);
     world_.reset();
+    bh::PlayerPrefs::close();
 }
 
 bool App::init() {
@@ -27,10 +36,29 @@ bool App::init() {
         return false;
     }
     bh::Log::setLevel(level);
+    if (!options_.dataDir.empty()) bh::DataFolder::setDirectory(options_.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(bh::DataFolder::path(), ec);
+    if (ec) {
+        std::cerr << "bunhouse: cannot use the data folder " << bh::DataFolder::path() << ": "
+                  << ec.message() << "\n";
+        return false;
+    }
+    bh::PlayerPrefs::open(bh::DataFolder::path());
+    if (!options_.assetsDir.empty()) bh::Assets::get().setRoot(options_.assetsDir);
     return true;
 }
 
-bool App::startGame() { return true; }
+bool App::startGame() {
+    if (options_.level > 0) bh::PlayerPrefs::SetInt("LevelPref", options_.level - 1);
+    auto& scenes = world_->system<bh::SceneManager>();
+    auto boot = scenes.loadScene(0, bh::LoadMode::Single);
+    if (!boot) {
+        std::cerr << "bunhouse: " << boot.error() << "\n";
+        return false;
+    }
+    return true;
+}
 
 void App::frame() {
     world_->tick(kFrameTime);
@@ -83,7 +111,13 @@ std::string App::statusLine() const {
     return buf;
 }
 
-void App::flushPrefs(bool /*force*/) {}
+void App::flushPrefs(bool force) {
+    if (!bh::PlayerPrefs::isOpen()) return;
+    double now = world_->time().unscaledTime;
+    if (!force && now - lastPrefsFlush_ < 1.0) return;
+    lastPrefsFlush_ = now;
+    bh::PlayerPrefs::flushIfDirty();
+}
 
 nlohmann::json App::summary() const {
     nlohmann::json scenes = nlohmann::json::array();
@@ -121,7 +155,39 @@ void App::registerCommands() {
         runSeconds(s);
         return timeMembers();
     });
-    driver_.add("quit", "quit", [](const Driver::Args&) { return nlohmann::json::object(); });
+    addSceneCommands(*this, driver_);
+    driver_.add("quit", "quit", [this](const Driver::Args&) {
+        flushPrefs(true);
+        return nlohmann::json::object();
+    });
+    driver_.add("prefs", "prefs", [](const Driver::Args&) {
+        nlohmann::json prefs = nlohmann::json::object();
+        for (auto& [key, v] : bh::PlayerPrefs::entries()) {
+            switch (v.type) {
+                case bh::PlayerPrefs::Type::Int: prefs[key] = v.intValue; break;
+                case bh::PlayerPrefs::Type::Float: prefs[key] = v.floatValue; break;
+                case bh::PlayerPrefs::Type::String: prefs[key] = v.stringValue; break;
+            }
+        }
+        return nlohmann::json{{"prefs", prefs}};
+    });
+    driver_.add("setpref", "setpref <key> <int|float|string> <value>", [](const Driver::Args& a) {
+        const std::string& key = Driver::arg(a, 0, "key");
+        const std::string& type = Driver::arg(a, 1, "type");
+        if (type == "int") {
+            long long v = Driver::integer(a, 2, "value");
+            if (v < INT32_MIN || v > INT32_MAX) throw DriverError("value does not fit in 32 bits");
+            bh::PlayerPrefs::SetInt(key, static_cast<int32_t>(v));
+        } else if (type == "float") {
+            bh::PlayerPrefs::SetFloat(key, static_cast<float>(Driver::number(a, 2, "value")));
+        } else if (type == "string") {
+            bh::PlayerPrefs::SetString(key, Driver::arg(a, 2, "value"));
+        } else {
+            throw DriverError("type must be int, float or string, got \"" + type + "\"");
+        }
+        if (a.size() > 3) throw DriverError("too many arguments (quote a value with spaces)");
+        return nlohmann::json::object();
+    });
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/CheckScenes.h"
+#include "engine/data/Assets.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -13,6 +15,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::usageText();
         return 0;
+    }
+    if (options.checkScenes) {
+        if (!options.assetsDir.empty()) bh::Assets::get().setRoot(options.assetsDir);
+        return app::checkScenes(std::cout);
     }
     app::App game(options);
     if (!game.init()) return 1;

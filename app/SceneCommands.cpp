@@ -1,0 +1,78 @@
+#include "app/SceneCommands.h"
+
+#include "app/App.h"
+#include "app/Driver.h"
+#include "engine/core/World.h"
+#include "engine/data/Registry.h"
+#include "engine/data/SceneManager.h"
+#include "engine/data/WriteContext.h"
+
+namespace app {
+
+bh::Object& objectAt(bh::World& world, const std::string& path) {
+    bh::Object* o = world.findByPath(path);
+    if (!o) throw DriverError("no object at \"" + path + "\"");
+    return *o;
+}
+
+static const bh::TypeInfo& typeNamed(const std::string& typeName) {
+    const bh::TypeInfo* t = bh::Registry::get().find(typeName);
+    if (!t) throw DriverError("unknown component type \"" + typeName + "\"");
+    return *t;
+}
+
+bh::Component& componentOf(bh::Object& obj, const std::string& typeName) {
+    const bh::TypeInfo& t = typeNamed(typeName);
+    for (auto& c : obj.components())
+        if (t.isInstance(*c)) return *c;
+    throw DriverError("\"" + obj.world().pathOf(obj) + "\" has no " + typeName);
+}
+
+nlohmann::json fieldsOf(const bh::Component& c) {
+    nlohmann::json out = nlohmann::json::object();
+    const bh::TypeInfo* t = bh::Registry::get().typeOf(c);
+    if (!t) return out;
+    bh::WriteContext ctx;
+    for (const bh::Field* f : t->fields()) out[f->name] = f->get(&c, ctx);
+    return out;
+}
+
+void addSceneCommands(App& app, Driver& driver) {
+    driver.add("load", "load <scene> [additive]", [&app](const Driver::Args& a) {
+        const std::string& name = Driver::arg(a, 0, "scene");
+        bool additive = a.size() > 1 && a[1] == "additive";
+        if (a.size() > 1 && !additive) throw DriverError("the second word may only be \"additive\"");
+        auto& scenes = app.world().system<bh::SceneManager>();
+        auto result = scenes.loadScene(name, additive ? bh::LoadMode::Additive : bh::LoadMode::Single);
+        if (!result) throw DriverError(result.error());
+        return nlohmann::json{{"scene", name}, {"objects", app.world().objectCount()}};
+    });
+    driver.add("find", "find <ComponentType>", [&app](const Driver::Args& a) {
+        const bh::TypeInfo& t = typeNamed(Driver::arg(a, 0, "component type"));
+        nlohmann::json paths = nlohmann::json::array();
+        app.world().forEachObject([&](bh::Object& o) {
+            for (auto& c : o.components())
+                if (t.isInstance(*c)) {
+                    paths.push_back(app.world().pathOf(o));
+                    break;
+                }
+            return true;
+        });
+        return nlohmann::json{{"paths", paths}};
+    });
+    driver.add("get", "get <object path> <ComponentType> [field]", [&app](const Driver::Args& a) {
+        bh::Object& o = objectAt(app.world(), Driver::arg(a, 0, "object path"));
+        bh::Component& c = componentOf(o, Driver::arg(a, 1, "component type"));
+        nlohmann::json fields = fieldsOf(c);
+        if (a.size() < 3) return nlohmann::json{{"fields", fields}};
+        if (!fields.contains(a[2]))
+            throw DriverError(std::string(c.typeName()) + " has no field \"" + a[2] + "\"");
+        return nlohmann::json{{"value", fields[a[2]]}};
+    });
+    driver.add("active", "active <object path>", [&app](const Driver::Args& a) {
+        bh::Object& o = objectAt(app.world(), Driver::arg(a, 0, "object path"));
+        return nlohmann::json{{"active", o.activeInHierarchy()}, {"activeSelf", o.activeSelf()}};
+    });
+}
+
+}  // namespace app

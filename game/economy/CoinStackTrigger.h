@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "game/core/Enums.h"
+
+/// A stack of coins left on a table. Its collection behaviour comes with the coin stacks.
+class CoinStackTrigger : public bh::Component {
+    BH_COMPONENT(CoinStackTrigger)
+public:
+    CoinStack_Type coinStack_Type = CoinStack_Type::Small;
+    bool oneTime = true;  ///< true while the stack can be collected
+};

@@ -1,0 +1,106 @@
+#include "game/logistics/LevelStart_Truck_Unloading.h"
+
+#include <algorithm>
+
+#include "engine/data/Register.h"
+#include "engine/platform/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_Obj.h"
+#include "game/level/Level_Base.h"
+
+void LevelStart_Truck_Unloading::MoveTruckTo_Drop_Pos() {
+    bh::Object* drop = Drop_Pos.get();
+    if (!drop) {
+        bh::Log::error("level data: " + world().pathOf(object()) +
+                       ": LevelStart_Truck_Unloading.Drop_Pos is not set; unloading where it stands");
+        Call_Unload();
+        return;
+    }
+    bh::Ref<LevelStart_Truck_Unloading> self(this);
+    bh::tween::move(object(), drop->position(), 4.0f).onComplete([self] {
+        if (self) self->Call_Unload();
+    });
+}
+
+void LevelStart_Truck_Unloading::Call_Unload() {
+    if (Level_Base* level = Level_Base::Instance()) level->actual_GatherAble_Counter = 0;
+    startSequence(unloading());
+}
+
+void LevelStart_Truck_Unloading::Call_Load() {
+    // Packing the restaurant back into the truck comes with level completion.
+    if (Level_Base* level = Level_Base::Instance()) level->actual_GatherAble_Counter = 0;
+}
+
+void LevelStart_Truck_Unloading::DoorOpenAnim() {
+    if (LeftDoor) bh::tween::localRotate(*LeftDoor, bh::Vec3(0, 120, 0), 0.5f);
+    if (RightDoor) bh::tween::localRotate(*RightDoor, bh::Vec3(0, -120, 0), 0.5f);
+}
+
+bh::Sequence LevelStart_Truck_Unloading::unloading() {
+    Level_Base* level = Level_Base::Instance();
+    ReferenceManager* refs = ReferenceManager::Instance.get();
+    if (!level || !refs) {
+        bh::Log::error("level data: the level-start truck needs a Level_Base and a ReferenceManager");
+        co_return;
+    }
+    bh::Ref<Level_Base> levelRef(level);
+    // Copies and real objects pair up by position; a mismatch is a data error that
+    // --check-scenes reports. Only the pairs that exist are thrown.
+    const size_t count =
+        std::min(level->All_Objs_GatherAble.size(), level->Actual_GatherAble_Objs.size());
+    for (size_t i = 0; i < count; ++i) level->Deactivate_Actual_GatherAble_objs();
+
+    DoorOpenAnim();
+    for (size_t n = 0; n < count; ++n) {
+        if (!levelRef) co_return;
+        GatherAble_Obj* copy = levelRef->All_Objs_GatherAble[n].get();
+        GatherAble_ActualObjs* real = levelRef->Actual_GatherAble_Objs[n].get();
+        if (copy && real) {
+            bh::Object& c = copy->object();
+            c.setParent(nullptr, true);
+            bh::Vec3 s = c.localScale;
+            c.localScale = bh::Vec3::zero();
+            if (Placement_Pos) c.setPosition(Placement_Pos->position());
+            OneTime = false;
+            c.setActive(true);
+            ++copiesSent;
+            bh::Ref<LevelStart_Truck_Unloading> self(this);
+            bh::Ref<bh::Object> copyRef(&c);
+            bh::tween::jump(c, real->object().position(), 5.0f, 1, refs->TruckUnloadingSpeed * 1.2f)
+                .speedBased()
+                .onComplete([self, copyRef, s] {
+                    if (self && copyRef) self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
+                });
+            bh::tween::scaleTo(c, s, refs->TruckUnloadingSpeed * 4.0f);
+        }
+        while (!OneTime) {
+            bh::Log::debug("In_While_A");
+            co_await bh::nextFrame();
+        }
+        bh::Log::debug("i_counter_A");
+    }
+    if (!levelRef) co_return;
+    levelRef->actual_GatherAble_Counter = 0;
+    bh::Log::debug("LevelBase_Start");
+    levelRef->StartLevelSequences();
+}
+
+void LevelStart_Truck_Unloading::GatherAble_Item_ReachedAt_MachineArea(bh::Object& item,
+                                                                       bh::Vec3 iniscale) {
+    OneTime = true;
+    ++copiesLanded;
+    ReferenceManager* refs = ReferenceManager::Instance.get();
+    float speed = refs ? refs->movementSpeed : 0.25f;
+    bh::tween::punchScale(item, iniscale, speed, 10, 1.0f).speedBased();
+}
+
+BH_REGISTER_COMPONENT(LevelStart_Truck_Unloading) {
+    using T = LevelStart_Truck_Unloading;
+    type.field("Drop_Pos", &T::Drop_Pos);
+    type.field("RightDoor", &T::RightDoor);
+    type.field("LeftDoor", &T::LeftDoor);
+    type.field("Placement_Pos", &T::Placement_Pos);
+    type.field("OneTime", &T::OneTime);
+}

@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""Writes the game's scene and template files from the layouts below.
+
+The scene files under assets/scenes/ and the templates under assets/templates/ are plain data
+that the game loads; this script is how we author them consistently for five levels. Edit the
+layouts here and run `python3 tools/levelgen.py` to rewrite the files (the output is stable, so
+a diff shows exactly what changed).
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "assets", "scenes")
+TEMPLATES = os.path.join(ROOT, "assets", "templates")
+
+KINDS = ["Burger", "Donut", "BrickPurple", "BrickRed", "None", "Box", "Table", "Sandwich",
+         "Fish", "Sushi", "Lobster", "Coffee_Cup", "Corn", "CupCake"]
+
+# Layers: 0 default, 8 player, 9 staff, 10 customers, 11 stations (triggers), 12 ground.
+LAYER_PLAYER, LAYER_GROUND = 8, 12
+
+# Colours of the look: warm floor and walls, cheerful machines.
+COL = {
+    "floor": "#e8c9a0", "floor2": "#dcb88a", "wall": "#f4e3c8", "trim": "#c8744a",
+    "street": "#6f7a80", "grass": "#8cc46c", "truck": "#e8503a", "truck2": "#f6f1e7",
+    "cabin": "#3a7bd5", "wheel": "#2b2b2b", "wood": "#b07a4a", "steel": "#c9ced6",
+    "green": "#5fb85a", "pot": "#b8663a", "counter": "#ffffff", "red": "#e94b3c",
+    "yellow": "#f6c343", "blue": "#4a90d9", "dark": "#3d3d3d", "pink": "#f28db2",
+    "box": "#c8955a", "coin": "#ffd23f",
+}
+
+ITEM_LOOK = {
+    "Burger": ("Cylinder", [0.45, 0.25, 0.45], "#d98c3a"),
+    "Donut": ("Cylinder", [0.45, 0.15, 0.45], "#f28db2"),
+    "BrickPurple": ("Box", [0.5, 0.25, 0.3], "#8e5bd8"),
+    "BrickRed": ("Box", [0.5, 0.25, 0.3], "#d8503c"),
+    "None": ("Sphere", [0.3, 0.3, 0.3], "#cccccc"),
+    "Box": ("Box", [0.5, 0.4, 0.5], COL["box"]),
+    "Table": ("Box", [0.6, 0.1, 0.6], COL["wood"]),
+    "Sandwich": ("Box", [0.5, 0.2, 0.35], "#f2d16b"),
+    "Fish": ("Capsule", [0.25, 0.55, 0.25], "#6bb8e8"),
+    "Sushi": ("Cylinder", [0.3, 0.2, 0.3], "#f7f7f7"),
+    "Lobster": ("Capsule", [0.3, 0.5, 0.3], "#e8503a"),
+    "Coffee_Cup": ("Cylinder", [0.3, 0.35, 0.3], "#7a4a2a"),
+    "Corn": ("Capsule", [0.22, 0.55, 0.22], "#f6d743"),
+    "CupCake": ("Cylinder", [0.35, 0.3, 0.35], "#f5a3c7"),
+}
+
+
+def ref(id_, component=None):
+    r = {"ref": id_}
+    if component:
+        r["component"] = component
+    return r
+
+
+def tmpl(name):
+    return {"template": name}
+
+
+def comp(type_, fields=None, id_=None):
+    c = {"type": type_}
+    if id_:
+        c["id"] = id_
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+MODELS = False  # the render component is registered by the desktop front end
+
+
+def model(shape, size, colour, offset=None):
+    """The look of an object: a primitive of a size and colour (drawn by the desktop front end)."""
+    if not MODELS:
+        return None
+    f = {"shape": shape, "size": size, "color": colour}
+    if offset:
+        f["offset"] = offset
+    return comp("Model", f)
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, id_=None, tag=None,
+        layer=None, active=None):
+    o = {}
+    if id_:
+        o["id"] = id_
+    o["name"] = name
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos:
+        o["position"] = pos
+    if rot:
+        o["rotation"] = rot
+    if scale:
+        o["scale"] = scale
+    comps = [c for c in (comps or []) if c]
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def instance(template, name, pos=None, rot=None, id_=None, overrides=None, children=None,
+             active=None, comps=None):
+    o = {"template": template}
+    if id_:
+        o["id"] = id_
+    o["name"] = name
+    if active is not None:
+        o["active"] = active
+    if pos:
+        o["position"] = pos
+    if rot:
+        o["rotation"] = rot
+    if overrides:
+        o["overrides"] = overrides
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+# ---------------------------------------------------------------- templates
+
+def item_template(kind):
+    shape, size, colour = ITEM_LOOK[kind]
+    return obj("Item_" + kind, comps=[comp("Item", {"rawMaterial": kind}),
+                                      model(shape, size, colour)])
+
+
+def coin_stack_template(name, type_, coins):
+    children = []
+    for i in range(coins):
+        x = (i % 3 - 1) * 0.3
+        z = ((i // 3) % 3 - 1) * 0.3
+        y = 0.06 + 0.12 * (i // 9)
+        children.append(obj("Coin" if i == 0 else "Coin", pos=[x, y, z],
+                            comps=[comp("SingleCoinTrigger"),
+                                   model("Cylinder", [0.25, 0.06, 0.25], COL["coin"])]))
+    return obj(name, comps=[comp("CoinStackTrigger", {"coinStack_Type": type_})],
+               children=children)
+
+
+def furniture_templates():
+    t = {}
+    t["Furniture_Counter"] = obj("Counter", comps=[model("Box", [3.0, 1.0, 1.0], COL["counter"])],
+                                 children=[obj("Top", pos=[0, 0.55, 0],
+                                               comps=[model("Box", [3.1, 0.1, 1.1], COL["trim"])])])
+    t["Furniture_Machine"] = obj("Machine", comps=[model("Box", [1.6, 1.2, 1.2], COL["steel"])],
+                                 children=[obj("Hood", pos=[0, 0.9, 0],
+                                               comps=[model("Box", [1.4, 0.6, 1.0], COL["red"])])])
+    t["Furniture_Table"] = obj("Table", comps=[model("Cylinder", [1.6, 0.8, 1.6], COL["wood"])],
+                               children=[obj("Chair", pos=[1.2, 0, 0],
+                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"])]),
+                                         obj("Chair", pos=[-1.2, 0, 0],
+                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"])])])
+    t["Furniture_Plant"] = obj("Plant", comps=[model("Cylinder", [0.6, 0.5, 0.6], COL["pot"])],
+                               children=[obj("Leaves", pos=[0, 0.8, 0],
+                                             comps=[model("Sphere", [0.9, 0.9, 0.9], COL["green"])])])
+    t["Furniture_Shelf"] = obj("Shelf", comps=[model("Box", [2.0, 1.8, 0.5], COL["wood"])])
+    t["Furniture_Bin"] = obj("Bin", comps=[model("Cylinder", [0.7, 0.9, 0.7], COL["dark"])])
+    t["Furniture_Pallet"] = obj("Pallet", comps=[model("Box", [2.0, 0.2, 2.0], COL["wood"])])
+    return t
+
+
+def truck_template():
+    return obj("StartTruck", comps=[model("Box", [2.6, 2.4, 5.0], COL["truck2"], [0, 1.5, 0])],
+               children=[
+                   obj("Cabin", pos=[0, 0, 3.2], comps=[model("Box", [2.6, 2.0, 1.6], COL["cabin"], [0, 1.2, 0])]),
+                   obj("Stripe", pos=[0, 1.6, 0], comps=[model("Box", [2.65, 0.4, 5.05], COL["truck"])]),
+                   obj("Wheel", pos=[1.2, 0.45, 2.8], comps=[model("Cylinder", [0.9, 0.4, 0.9], COL["wheel"])], rot=[0, 0, 90]),
+                   obj("Wheel", pos=[-1.2, 0.45, 2.8], comps=[model("Cylinder", [0.9, 0.4, 0.9], COL["wheel"])], rot=[0, 0, 90]),
+                   obj("Wheel", pos=[1.2, 0.45, -1.8], comps=[model("Cylinder", [0.9, 0.4, 0.9], COL["wheel"])], rot=[0, 0, 90]),
+                   obj("Wheel", pos=[-1.2, 0.45, -1.8], comps=[model("Cylinder", [0.9, 0.4, 0.9], COL["wheel"])], rot=[0, 0, 90]),
+                   obj("LeftDoor", id_="leftDoor", pos=[-1.3, 1.5, -2.5],
+                       children=[obj("Panel", pos=[0.65, 0, 0], comps=[model("Box", [1.3, 2.3, 0.08], COL["truck"])])]),
+                   obj("RightDoor", id_="rightDoor", pos=[1.3, 1.5, -2.5],
+                       children=[obj("Panel", pos=[-0.65, 0, 0], comps=[model("Box", [1.3, 2.3, 0.08], COL["truck"])])]),
+                   obj("PlacementPos", id_="placement", pos=[0, 1.5, -2.0]),
+               ])
+
+
+# ---------------------------------------------------------------- levels
+
+# Each level: floor size (width x depth), furniture (template, name, position), cooker count.
+LEVELS = {
+    1: {"size": (14, 16), "cost": 400,
+        "furniture": [("Furniture_Counter", "Counter", [0, 0, 2]),
+                      ("Furniture_Machine", "Cooker_1_Machine", [0, 0, 6.5]),
+                      ("Furniture_Table", "Table_1", [3.5, 0, -2]),
+                      ("Furniture_Pallet", "BoxPallet", [-4.5, 0, 5]),
+                      ("Furniture_Shelf", "Shelf", [4.5, 0, 6.8]),
+                      ("Furniture_Plant", "Plant_1", [-5.8, 0, -4.8]),
+                      ("Furniture_Plant", "Plant_2", [5.8, 0, -4.8])]},
+    2: {"size": (18, 18), "cost": 900,
+        "furniture": [("Furniture_Counter", "Counter", [0, 0, 2.5]),
+                      ("Furniture_Machine", "Cooker_1_Machine", [-2, 0, 7.5]),
+                      ("Furniture_Machine", "Cooker_2_Machine", [2, 0, 7.5]),
+                      ("Furniture_Table", "Table_1", [4.5, 0, -2]),
+                      ("Furniture_Table", "Table_2", [-1, 0, -3]),
+                      ("Furniture_Pallet", "BoxPallet", [-6.5, 0, 6]),
+                      ("Furniture_Shelf", "Shelf", [6.5, 0, 7.8]),
+                      ("Furniture_Plant", "Plant_1", [-7.8, 0, -5.8]),
+                      ("Furniture_Plant", "Plant_2", [7.8, 0, -5.8])]},
+    3: {"size": (22, 20), "cost": 1600,
+        "furniture": [("Furniture_Counter", "Counter", [0, 0, 3]),
+                      ("Furniture_Machine", "Cooker_1_Machine", [-4, 0, 8.5]),
+                      ("Furniture_Machine", "Cooker_2_Machine", [0, 0, 8.5]),
+                      ("Furniture_Machine", "Cooker_3_Machine", [4, 0, 8.5]),
+                      ("Furniture_Table", "Table_1", [5.5, 0, -2]),
+                      ("Furniture_Table", "Table_2", [0.5, 0, -3]),
+                      ("Furniture_Table", "Table_3", [-4.5, 0, -2]),
+                      ("Furniture_Pallet", "BoxPallet", [-8.5, 0, 7]),
+                      ("Furniture_Shelf", "Shelf", [8.5, 0, 8.8]),
+                      ("Furniture_Bin", "Bin", [9.5, 0, 3]),
+                      ("Furniture_Plant", "Plant_1", [-9.8, 0, -6.8]),
+                      ("Furniture_Plant", "Plant_2", [9.8, 0, -6.8])]},
+    4: {"size": (26, 22), "cost": 2600,
+        "furniture": [("Furniture_Counter", "Counter", [0, 0, 3.5]),
+                      ("Furniture_Counter", "Counter_2", [-6, 0, 3.5]),
+                      ("Furniture_Machine", "Cooker_1_Machine", [-6, 0, 9.5]),
+                      ("Furniture_Machine", "Cooker_2_Machine", [-2, 0, 9.5]),
+                      ("Furniture_Machine", "Cooker_3_Machine", [2, 0, 9.5]),
+                      ("Furniture_Machine", "Cooker_4_Machine", [6, 0, 9.5]),
+                      ("Furniture_Table", "Table_1", [7, 0, -2]),
+                      ("Furniture_Table", "Table_2", [2, 0, -4]),
+                      ("Furniture_Table", "Table_3", [-3, 0, -2]),
+                      ("Furniture_Table", "Table_4", [-8, 0, -4]),
+                      ("Furniture_Pallet", "BoxPallet", [-10.5, 0, 8]),
+                      ("Furniture_Shelf", "Shelf", [10.5, 0, 9.8]),
+                      ("Furniture_Bin", "Bin", [11.5, 0, 3]),
+                      ("Furniture_Plant", "Plant_1", [-11.8, 0, -7.8]),
+                      ("Furniture_Plant", "Plant_2", [11.8, 0, -7.8])]},
+    5: {"size": (30, 24), "cost": 4000,
+        "furniture": [("Furniture_Counter", "Counter", [0, 0, 4]),
+                      ("Furniture_Counter", "Counter_2", [-7, 0, 4]),
+                      ("Furniture_Counter", "Counter_3", [7, 0, 4]),
+                      ("Furniture_Machine", "Cooker_1_Machine", [-8, 0, 10.5]),
+                      ("Furniture_Machine", "Cooker_2_Machine", [-4, 0, 10.5]),
+                      ("Furniture_Machine", "Cooker_3_Machine", [0, 0, 10.5]),
+                      ("Furniture_Machine", "Cooker_4_Machine", [4, 0, 10.5]),
+                      ("Furniture_Table", "Table_1", [9, 0, -2]),
+                      ("Furniture_Table", "Table_2", [4, 0, -4.5]),
+                      ("Furniture_Table", "Table_3", [-1, 0, -2]),
+                      ("Furniture_Table", "Table_4", [-6, 0, -4.5]),
+                      ("Furniture_Table", "Table_5", [-11, 0, -2]),
+                      ("Furniture_Pallet", "BoxPallet", [-12.5, 0, 9]),
+                      ("Furniture_Shelf", "Shelf", [12.5, 0, 10.8]),
+                      ("Furniture_Bin", "Bin", [13.5, 0, 4]),
+                      ("Furniture_Plant", "Plant_1", [-13.8, 0, -8.8]),
+                      ("Furniture_Plant", "Plant_2", [13.8, 0, -8.8])]},
+}
+
+TUNING = {
+    "movementSpeed": 0.25,
+    "TruckUnloadingSpeed": 4.0,
+    "CookedProductMovementSpeed": 0.3,
+    "FoodCookingTime": 0.6,
+    "CoinMovemnetSpeed": 14.0,
+    "UnlockArea_PopTime": 0.3,
+    "Ui_PopTime": 0.2,
+    "Coin_timer": 0.12,
+    "Coin_timerAdjustVal": 0.01,
+    "normalizedCurve": [[0, 0, 1, 1], [1, 1, 1, 1]],
+}
+
+
+def restaurant(width, depth):
+    """Floor, walls with an entrance at the front (-z), and the street in front."""
+    hw, hd = width / 2.0, depth / 2.0
+    wall_h, t = 1.6, 0.3
+    front_z = -hd
+    walls = [
+        obj("Wall_Back", pos=[0, 0, hd], comps=[model("Box", [width + t, wall_h, t], COL["wall"], [0, wall_h / 2, 0])]),
+        obj("Wall_Left", pos=[-hw, 0, 0], comps=[model("Box", [t, wall_h, depth], COL["wall"], [0, wall_h / 2, 0])]),
+        obj("Wall_Right", pos=[hw, 0, 0], comps=[model("Box", [t, wall_h, depth], COL["wall"], [0, wall_h / 2, 0])]),
+        obj("Wall_Front_L", pos=[-(hw + 2) / 2, 0, front_z], comps=[model("Box", [hw - 2, wall_h, t], COL["wall"], [0, wall_h / 2, 0])]),
+        obj("Wall_Front_R", pos=[(hw + 2) / 2, 0, front_z], comps=[model("Box", [hw - 2, wall_h, t], COL["wall"], [0, wall_h / 2, 0])]),
+    ]
+    return obj("Restaurant", id_="restaurant", children=[
+        obj("Floor", id_="floor", layer=LAYER_GROUND,
+            comps=[model("Box", [width, 0.1, depth], COL["floor"], [0, -0.05, 0])]),
+        obj("Street", pos=[0, 0, front_z - 6], layer=LAYER_GROUND,
+            comps=[model("Box", [width + 40, 0.05, 10], COL["street"], [0, -0.08, 0])]),
+        obj("Walls", children=walls),
+    ])
+
+
+def pools():
+    children = []
+    datas = []
+    for kind in KINDS:
+        if kind == "None":
+            continue
+        pid = "pool_" + kind
+        children.append(obj("Pool_" + kind, id_=pid, active=True, comps=[comp("ProductPooling_base", {
+            "ItemToPool": tmpl("Item_" + kind), "PoolParent": ref(pid), "unParent": ref("level")})]))
+        datas.append({"rawMaterial": kind, "productPooling_Base": ref(pid)})
+    for size in ["Small", "Medium", "Large"]:
+        pid = "coinPool_" + size
+        children.append(obj("CoinPool_" + size, id_=pid, comps=[comp("ProductPooling_Coins", {
+            "ItemToPool": tmpl("CoinStack_" + size), "PoolParent": ref(pid), "unParent": ref("level")})]))
+    return obj("Pools", id_="pools", pos=[0, -20, 0], comps=[comp("PoolingManager", {
+        "poolingDatas": datas,
+        "productPooling_Coins_Small": ref("coinPool_Small"),
+        "productPooling_Coins_Medium": ref("coinPool_Medium"),
+        "productPooling_Coins_Large": ref("coinPool_Large")})], children=children)
+
+
+def catalogue():
+    entries = [{"rawMaterial": k, "materialPrefeb": tmpl("Item_" + k), "rawMaterial_Icon": "icon_" + k}
+               for k in KINDS]
+    return obj("Catalogue", comps=[comp("All_Raw_Material_Info", {"allProducts": entries})])
+
+
+def cameras(depth):
+    hd = depth / 2.0
+    return obj("Cameras", children=[
+        obj("CameraRig", id_="cameraRig", comps=[comp("Animator")]),
+        obj("StartCam", id_="startCam", pos=[-8, 14, -hd - 16], rot=[35, 25, 0]),
+        obj("MainCam", id_="mainCam", active=False, pos=[0, 13, -hd - 6], rot=[50, 0, 0]),
+    ])
+
+
+def level_scene(n):
+    spec = LEVELS[n]
+    width, depth = spec["size"]
+    hd = depth / 2.0
+    reals, copies, real_refs, copy_refs = [], [], [], []
+    for i, (template, name, pos) in enumerate(spec["furniture"]):
+        rid, cid = "real_%d" % i, "copy_%d" % i
+        reals.append(instance(template, name, pos=pos, id_=rid,
+                              comps=[comp("GatherAble_ActualObjs")]))
+        copies.append(instance(template, "Copy_" + name, id_=cid, active=False,
+                               comps=[comp("GatherAble_Obj")]))
+        real_refs.append(ref(rid, "GatherAble_ActualObjs"))
+        copy_refs.append(ref(cid, "GatherAble_Obj"))
+
+    drop = [-(width / 2.0) + 3, 0, -hd - 3.5]
+    truck = instance("StartTruck", "StartTruck", id_="startTruck", pos=[-(width / 2.0) - 28, 0, -hd - 3.5],
+                     rot=[0, 90, 0],
+                     comps=[comp("LevelStart_Truck_Unloading", {
+                         "Drop_Pos": ref("truckDrop"), "RightDoor": ref("startTruck/rightDoor"),
+                         "LeftDoor": ref("startTruck/leftDoor"),
+                         "Placement_Pos": ref("startTruck/placement")})],
+                     children=[obj("Cargo", children=copies)])
+
+    level = obj("Level", id_="level", comps=[
+        comp("Level_Base", {
+            "UnlockedParameters": [],
+            "LevelCompleteCost": spec["cost"],
+            "firstTime_CoinStack": tmpl("CoinStack_Gift"),
+            "LevelStart_CoinPos": ref("giftPos"),
+            "All_Objs_GatherAble": copy_refs,
+            "Actual_GatherAble_Objs": real_refs,
+        }),
+        comp("LevelDataHolder_ForDatabase", {"unlockedParameters_Bases_of_Level": []}),
+        comp("Level_Type_01"),
+    ], children=[
+        obj("References", comps=[comp("ReferenceManager", dict(TUNING, **{
+            "SingleCoin": tmpl("Coin_Single"),
+            "CoinStack_Small": tmpl("CoinStack_Small"),
+            "CoinStack_Medium": tmpl("CoinStack_Medium"),
+            "CoinStack_Large": tmpl("CoinStack_Large"),
+            "stateDrivenCamera": ref("cameraRig"),
+            "MainCam": ref("mainCam"),
+            "StartCam": ref("startCam"),
+            "LookCamTarget": ref("mainCam"),
+        }))]),
+        catalogue(),
+        pools(),
+        cameras(depth),
+        restaurant(width, depth),
+        obj("Furniture", children=reals),
+        obj("TruckDrop", id_="truckDrop", pos=drop),
+        truck,
+        obj("GiftCoinPos", id_="giftPos", pos=[-1.5, 0, -hd + 2.5]),
+    ])
+    return {"scene": "Level_%02d" % n, "objects": [level]}
+
+
+def game_scene():
+    return {"scene": "Game", "objects": [
+        obj("LevelLoader", comps=[comp("ostra.LevelManager", {"isTesting": False, "Testlevel_ID": 1})]),
+        obj("UI", comps=[comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_base"),
+                                             "_GameplayCurrency": ref("wallet", "GameplayCurrency")})],
+            children=[obj("GamePlay", id_="gameplayPanel", comps=[comp("UI_Panel_base")]),
+                      obj("Wallet", id_="wallet", comps=[comp("GameplayCurrency")])]),
+    ]}
+
+
+def boot_scene():
+    return {"scene": "Boot", "objects": [
+        obj("Boot", comps=[comp("LoadGameScene", {"sceneIndex": 1})]),
+    ]}
+
+
+def write(path, doc):
+    text = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    templates = {"Item_" + k: item_template(k) for k in KINDS}
+    templates["CoinStack_Small"] = coin_stack_template("CoinStack_Small", "Small", 6)
+    templates["CoinStack_Medium"] = coin_stack_template("CoinStack_Medium", "Medium", 12)
+    templates["CoinStack_Large"] = coin_stack_template("CoinStack_Large", "Large", 18)
+    templates["CoinStack_Gift"] = coin_stack_template("CoinStack_Gift", "Large", 10)
+    templates["Coin_Single"] = obj("Coin", comps=[model("Cylinder", [0.25, 0.06, 0.25], COL["coin"])])
+    templates["StartTruck"] = truck_template()
+    templates.update(furniture_templates())
+    for name, doc in sorted(templates.items()):
+        write(os.path.join(TEMPLATES, name + ".template.json"), doc)
+    write(os.path.join(SCENES, "Boot.scene.json"), boot_scene())
+    write(os.path.join(SCENES, "Game.scene.json"), game_scene())
+    for n in LEVELS:
+        write(os.path.join(SCENES, "Level_%02d.scene.json" % n), level_scene(n))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
