@@ -330,6 +330,31 @@ def cameras(depth):
     ])
 
 
+def load_extensions():
+    """Other subsystems add their stations and characters from tools/levelgen_<area>.py.
+
+    Each such module may define:
+      templates() -> {name: template object}
+      level(n, ctx) -> list of objects to add under the level root; `ctx` holds the level's
+          spec, its "level_base" fields and "holder" fields (which it may extend, for example
+          UnlockedParameters), and the helpers of this module (ctx["gen"]).
+      game(ctx) -> list of objects to add to the game scene.
+    """
+    import importlib.util
+    mods = []
+    here = os.path.dirname(os.path.abspath(__file__))
+    for fn in sorted(os.listdir(here)):
+        if fn.startswith("levelgen_") and fn.endswith(".py"):
+            spec = importlib.util.spec_from_file_location(fn[:-3], os.path.join(here, fn))
+            mod = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(mod)
+            mods.append(mod)
+    return mods
+
+
+EXTENSIONS = []
+
+
 def level_scene(n):
     spec = LEVELS[n]
     width, depth = spec["size"]
@@ -353,28 +378,38 @@ def level_scene(n):
                          "Placement_Pos": ref("startTruck/placement")})],
                      children=[obj("Cargo", children=copies)])
 
+    level_base = {
+        "UnlockedParameters": [],
+        "LevelCompleteCost": spec["cost"],
+        "firstTime_CoinStack": tmpl("CoinStack_Gift"),
+        "LevelStart_CoinPos": ref("giftPos"),
+        "All_Objs_GatherAble": copy_refs,
+        "Actual_GatherAble_Objs": real_refs,
+    }
+    holder = {"unlockedParameters_Bases_of_Level": []}
+    references = dict(TUNING, **{
+        "SingleCoin": tmpl("Coin_Single"),
+        "CoinStack_Small": tmpl("CoinStack_Small"),
+        "CoinStack_Medium": tmpl("CoinStack_Medium"),
+        "CoinStack_Large": tmpl("CoinStack_Large"),
+        "stateDrivenCamera": ref("cameraRig"),
+        "MainCam": ref("mainCam"),
+        "StartCam": ref("startCam"),
+        "LookCamTarget": ref("mainCam"),
+    })
+    ctx = {"n": n, "spec": spec, "level_base": level_base, "holder": holder,
+           "references": references, "gen": sys.modules[__name__]}
+    extra = []
+    for mod in EXTENSIONS:
+        if hasattr(mod, "level"):
+            extra += mod.level(n, ctx)
+
     level = obj("Level", id_="level", comps=[
-        comp("Level_Base", {
-            "UnlockedParameters": [],
-            "LevelCompleteCost": spec["cost"],
-            "firstTime_CoinStack": tmpl("CoinStack_Gift"),
-            "LevelStart_CoinPos": ref("giftPos"),
-            "All_Objs_GatherAble": copy_refs,
-            "Actual_GatherAble_Objs": real_refs,
-        }),
-        comp("LevelDataHolder_ForDatabase", {"unlockedParameters_Bases_of_Level": []}),
+        comp("Level_Base", level_base),
+        comp("LevelDataHolder_ForDatabase", holder),
         comp("Level_Type_01"),
     ], children=[
-        obj("References", comps=[comp("ReferenceManager", dict(TUNING, **{
-            "SingleCoin": tmpl("Coin_Single"),
-            "CoinStack_Small": tmpl("CoinStack_Small"),
-            "CoinStack_Medium": tmpl("CoinStack_Medium"),
-            "CoinStack_Large": tmpl("CoinStack_Large"),
-            "stateDrivenCamera": ref("cameraRig"),
-            "MainCam": ref("mainCam"),
-            "StartCam": ref("startCam"),
-            "LookCamTarget": ref("mainCam"),
-        }))]),
+        obj("References", comps=[comp("ReferenceManager", references)]),
         catalogue(),
         pools(),
         cameras(depth),
@@ -383,12 +418,16 @@ def level_scene(n):
         obj("TruckDrop", id_="truckDrop", pos=drop),
         truck,
         obj("GiftCoinPos", id_="giftPos", pos=[-1.5, 0, -hd + 2.5]),
-    ])
+    ] + extra)
     return {"scene": "Level_%02d" % n, "objects": [level]}
 
 
 def game_scene():
-    return {"scene": "Game", "objects": [
+    extra = []
+    for mod in EXTENSIONS:
+        if hasattr(mod, "game"):
+            extra += mod.game({"gen": sys.modules[__name__]})
+    return {"scene": "Game", "objects": extra + [
         obj("LevelLoader", comps=[comp("ostra.LevelManager", {"isTesting": False, "Testlevel_ID": 1})]),
         obj("UI", comps=[comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_base"),
                                              "_GameplayCurrency": ref("wallet", "GameplayCurrency")})],
@@ -411,6 +450,7 @@ def write(path, doc):
 
 
 def main():
+    EXTENSIONS.extend(load_extensions())
     templates = {"Item_" + k: item_template(k) for k in KINDS}
     templates["CoinStack_Small"] = coin_stack_template("CoinStack_Small", "Small", 6)
     templates["CoinStack_Medium"] = coin_stack_template("CoinStack_Medium", "Medium", 12)
@@ -419,6 +459,9 @@ def main():
     templates["Coin_Single"] = obj("Coin", comps=[model("Cylinder", [0.25, 0.06, 0.25], COL["coin"])])
     templates["StartTruck"] = truck_template()
     templates.update(furniture_templates())
+    for mod in EXTENSIONS:
+        if hasattr(mod, "templates"):
+            templates.update(mod.templates())
     for name, doc in sorted(templates.items()):
         write(os.path.join(TEMPLATES, name + ".template.json"), doc)
     write(os.path.join(SCENES, "Boot.scene.json"), boot_scene())
