@@ -1,0 +1,133 @@
+// Loading by name or build index, replacing or additive, asynchronous loads, unloading, and
+// objects that survive loads.
+#include "engine/data/SceneManager.h"
+#include "tests/engine/data/DataTest.h"
+
+using namespace datatest;
+
+namespace {
+class SceneManagerTest : public DataTest {
+  protected:
+    bh::SceneManager& scenes() { return world.system<bh::SceneManager>(); }
+    void frame() { world.tick(1.0 / 60); }
+};
+}  // namespace
+
+TEST_F(SceneManagerTest, BuildListComesFromTheAssetsFolder) {
+    EXPECT_EQ(scenes().buildList(),
+              (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Missing"}));
+    EXPECT_EQ(scenes().buildIndexOf("Gamma"), 2);
+    EXPECT_EQ(scenes().buildIndexOf("Nope"), -1);
+    auto r = scenes().loadScene(1);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ((*r)->name(), "Beta");
+    EXPECT_EQ((*r)->buildIndex(), 1);
+    EXPECT_EQ(scenes().getSceneByBuildIndex(1), *r);
+    EXPECT_FALSE(scenes().loadScene(7));
+}
+
+TEST_F(SceneManagerTest, SingleReplacesAndAdditiveAdds) {
+    ASSERT_TRUE(scenes().loadScene("Alpha"));
+    ASSERT_TRUE(scenes().loadScene("Beta", bh::LoadMode::Additive));
+    EXPECT_NE(scenes().getSceneByName("Alpha"), nullptr);
+    EXPECT_NE(scenes().getSceneByName("Beta"), nullptr);
+    EXPECT_EQ(scenes().activeScene().name(), "Alpha") << "an additive load keeps the active scene";
+    EXPECT_EQ(scenes().sceneCount(), 2);
+
+    auto g = scenes().loadScene("Gamma");
+    ASSERT_TRUE(g) << g.error();
+    EXPECT_EQ(scenes().getSceneByName("Alpha"), nullptr);
+    EXPECT_EQ(scenes().getSceneByName("Beta"), nullptr);
+    EXPECT_EQ(&scenes().activeScene(), *g);
+    frame();
+    EXPECT_EQ(world.objectCount(), 1u) << "the replaced scenes' objects go at the end of the frame";
+}
+
+TEST_F(SceneManagerTest, ObjectsMarkedToSurviveOutliveASingleLoad) {
+    ASSERT_TRUE(scenes().loadScene("Alpha"));
+    bh::Object* keeper = find("Alpha/AlphaRoot");
+    world.dontDestroyOnLoad(*keeper);
+    bh::Ref<bh::Object> kept(keeper);
+    ASSERT_TRUE(scenes().loadScene("Beta"));
+    frame();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->scene(), &world.persistentScene());
+    EXPECT_NE(find("Beta/BetaRoot"), nullptr);
+}
+
+TEST_F(SceneManagerTest, AsyncLoadCompletesOnALaterFrame) {
+    ASSERT_TRUE(scenes().loadScene("Alpha"));
+    int completed = 0;
+    std::vector<std::string> loadedNames;
+    scenes().addSceneLoaded([&](bh::Scene& s, bh::LoadMode mode) {
+        loadedNames.push_back(s.name() + (mode == bh::LoadMode::Additive ? "+" : ""));
+    });
+    auto op = scenes().loadSceneAsync("Gamma", bh::LoadMode::Additive);
+    op->onComplete = [&](bh::SceneOperation& o) {
+        ++completed;
+        EXPECT_EQ(o.scene, scenes().getSceneByName("Gamma"));
+    };
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(scenes().getSceneByName("Gamma"), nullptr);
+    frame();
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_EQ(op->progress, 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(loadedNames, std::vector<std::string>{"Gamma+"});
+    frame();
+    EXPECT_EQ(completed, 1);
+
+    // A load asked for inside a frame waits for the next frame.
+    std::shared_ptr<bh::SceneOperation> inner;
+    world.addHook(bh::Phase::Frame, 0, [&] {
+        if (!inner) inner = scenes().loadSceneAsync(1, bh::LoadMode::Additive);
+    });
+    frame();
+    ASSERT_TRUE(inner);
+    EXPECT_FALSE(inner->isDone);
+    frame();
+    EXPECT_TRUE(inner->succeeded());
+    EXPECT_NE(scenes().getSceneByName("Beta"), nullptr);
+}
+
+TEST_F(SceneManagerTest, FailedAndUnloadOperations) {
+    ASSERT_TRUE(scenes().loadScene("Alpha"));
+    auto missing = scenes().loadSceneAsync(3);  // in the build list, but no file
+    auto outOfRange = scenes().loadSceneAsync(9);
+    auto unloadNothing = scenes().unloadSceneAsync("Beta");
+    frame();
+    for (auto& op : {missing, outOfRange, unloadNothing}) {
+        EXPECT_TRUE(op->isDone);
+        EXPECT_FALSE(op->succeeded());
+    }
+    EXPECT_NE(missing->error.find("no such scene file"), std::string::npos) << missing->error;
+    EXPECT_NE(scenes().getSceneByName("Alpha"), nullptr) << "a failed Single load unloads nothing";
+
+    std::vector<std::string> unloaded;
+    scenes().addSceneUnloaded([&](const std::string& name) { unloaded.push_back(name); });
+    EXPECT_FALSE(scenes().unloadScene("Nope"));
+    EXPECT_FALSE(scenes().unloadScene(world.persistentScene()));
+    auto op = scenes().unloadSceneAsync("Alpha");
+    EXPECT_NE(scenes().getSceneByName("Alpha"), nullptr);
+    frame();
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_EQ(scenes().getSceneByName("Alpha"), nullptr);
+    EXPECT_EQ(unloaded, std::vector<std::string>{"Alpha"});
+    frame();
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(SceneManagerTest, TheGameBuildListScenesAllLoad) {
+    bh::Assets::get().setRoot(std::string(BUNHOUSE_SOURCE_DIR) + "/assets");
+    bh::World game;
+    auto& sm = game.system<bh::SceneManager>();
+    ASSERT_GE(sm.buildList().size(), 7u);
+    EXPECT_EQ(sm.buildList()[0], "Boot");
+    EXPECT_EQ(sm.buildList()[1], "Game");
+    for (int i = 2; i <= 6; ++i) EXPECT_EQ(sm.buildList()[i], "Level_0" + std::to_string(i - 1));
+    for (const std::string& name : sm.buildList()) {
+        bh::World w;
+        auto r = bh::SceneLoader::load(w, name, sm.buildIndexOf(name));
+        EXPECT_TRUE(r) << r.error();
+    }
+}
