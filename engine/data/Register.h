@@ -86,9 +86,11 @@ struct RecordRegistrar {
     BH_REGISTER_COMPONENT_IMPL_(Type, Base::kTypeName, BH_DATA_CAT(bhRegisterComponent_, __LINE__))
 
 /// Registers enumeration Type under its own name: BH_REGISTER_ENUM(RawMaterial, {{"Burger", 0}}).
-#define BH_REGISTER_ENUM(Type, ...)                                                        \
+#define BH_REGISTER_ENUM(Type, ...) BH_REGISTER_ENUM_NAMED(Type, #Type, __VA_ARGS__)
+/// Same, under a name of its own (for types in a namespace: "AvatarIKGoal" for bh::AvatarIKGoal).
+#define BH_REGISTER_ENUM_NAMED(Type, Name, ...)                                            \
     [[maybe_unused]] static const ::bh::EnumInfo& BH_DATA_CAT(bhRegisterEnum_, __LINE__) = \
-        ::bh::registerEnum<Type>(#Type, __VA_ARGS__)
+        ::bh::registerEnum<Type>(Name, __VA_ARGS__)
 
 /// Registers a record type under its own name; the block that follows adds its fields.
 #define BH_REGISTER_RECORD(Type) BH_REGISTER_RECORD_NAMED(Type, #Type)
