@@ -1,0 +1,29 @@
+#include "engine/nav/NavObstacle.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+
+namespace bh {
+
+void NavObstacle::worldBox(Vec3& worldCenter, Vec3& halfExtents, float& yawDegrees) const {
+    const Object& o = object();
+    worldCenter = o.transformPoint(center);
+    Vec3 s = o.lossyScale();
+    halfExtents =
+        Vec3{std::fabs(size.x * s.x), std::fabs(size.y * s.y), std::fabs(size.z * s.z)} * 0.5f;
+    Vec3 f = o.forward();
+    yawDegrees = (f.x * f.x + f.z * f.z) > 1e-8f ? std::atan2(f.x, f.z) * kRad2Deg : 0.0f;
+}
+
+void NavObstacle::OnEnable() {
+    world().system<NavMesh>().addObstacle(*this);
+}
+
+void NavObstacle::OnDisable() {
+    if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->removeObstacle(*this);
+}
+
+}  // namespace bh

@@ -1,0 +1,42 @@
+#pragma once
+// A box that characters walk around. While active and enabled:
+//  - carving (the default): the box's footprint, widened by the mesh's agent radius, is cut out
+//    of the navigation mesh. Obstacles present when the mesh is built are part of it from the
+//    start; those enabled, disabled or moved later change the tiles they touch within a few
+//    frames (Detour's tile cache).
+//  - not carving: the mesh stays whole and moving agents steer around the box as they steer
+//    around each other (a standing member of the crowd). An obstacle on an object whose own
+//    navigation agent is enabled takes no part then, as the agent already does.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace bh {
+
+class NavObstacle : public Component {
+    BH_COMPONENT(NavObstacle)
+  public:
+    /// Box size in the object's local space, metres.
+    Vec3 size{1, 1, 1};
+    /// Box centre in the object's local space.
+    Vec3 center;
+    bool carving = true;
+
+    /// The box in world space: centre, half extents (scaled) and yaw in degrees. Boxes turn
+    /// about y only; other rotation is ignored.
+    void worldBox(Vec3& worldCenter, Vec3& halfExtents, float& yawDegrees) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend class NavMesh;
+    std::vector<unsigned int> pieces_;  // tile-cache obstacles carved for this box
+    Vec3 carvedCenter_;                 // pose the pieces were carved at
+    float carvedYaw_ = 0;
+    int proxy_ = -1;  // crowd index while standing in the crowd
+    bool registered_ = false;
+};
+
+}  // namespace bh
