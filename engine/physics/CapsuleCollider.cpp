@@ -1,6 +1,9 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/data/Register.h"
 
 namespace bh {
 
@@ -30,8 +33,14 @@ Shape CapsuleCollider::shapeAt(const Pose& pose) const {
     // A capsule shorter than its diameter is a sphere.
     float halfSegment = std::max(height * axisScale * 0.5f - r, 0.0f);
     Vec3 c = pose.transformPoint(center);
-    Vec3 axis = pose.rotation * localAxis * halfSegment;
+    Vec3 axis = rotateVector(pose.rotation, localAxis) * halfSegment;
     return Shape::capsule(c - axis, c + axis, r);
+}
+
+BH_REGISTER_COMPONENT_BASE(CapsuleCollider, Collider) {
+    type.field("radius", &CapsuleCollider::radius);
+    type.field("height", &CapsuleCollider::height);
+    type.field("direction", &CapsuleCollider::direction);
 }
 
 }  // namespace bh

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -29,6 +30,11 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (auto* p = world().findSystem<Physics>()) p->removeCollider(*this);
+}
+
+BH_REGISTER_COMPONENT(Collider) {
+    type.field("isTrigger", &Collider::isTrigger);
+    type.field("center", &Collider::center);
 }
 
 }  // namespace bh

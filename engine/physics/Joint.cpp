@@ -2,6 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,5 +23,8 @@ void Joint::OnEnable() {
 void Joint::OnDisable() {
     if (auto* p = world().findSystem<Physics>()) p->removeJoint(*this);
 }
+
+BH_REGISTER_COMPONENT(FixedJoint) {}
+BH_REGISTER_COMPONENT(HingeJoint) {}
 
 }  // namespace bh

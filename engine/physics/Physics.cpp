@@ -17,8 +17,9 @@ namespace {
 
 /// A body closer to the ground than this (metres) while not rising counts as resting on it.
 constexpr float kGroundSlop = 1e-4f;
-/// Above this many new colliders since the last step a full sort beats the insertion sort.
-constexpr size_t kResortThreshold = 16;
+/// A collider whose bounds cover more grid cells than this is paired with every other one
+/// rather than filed into cells.
+constexpr int kLargeSpanCells = 16;
 
 bool contactLess(uint64_t sa, uint64_t sb, uint64_t ta, uint64_t tb) {
     return sa != ta ? sa < ta : sb < tb;
@@ -86,8 +87,6 @@ void Physics::addCollider(Collider& c) {
     e.serial = c.serial_;
     refreshEntry(e);
     entries_.push_back(e);
-    keys_.push_back({e.box.min.x, static_cast<uint32_t>(entries_.size() - 1)});
-    ++unsortedKeys_;
 }
 
 void Physics::removeCollider(Collider& c) {
@@ -95,17 +94,8 @@ void Physics::removeCollider(Collider& c) {
     if (s == 0) return;
     c.serial_ = 0;
     const size_t k = findEntry(s);
-    if (k < entries_.size() && entries_[k].serial == s) {
+    if (k < entries_.size() && entries_[k].serial == s)
         entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(k));
-        size_t w = 0;
-        for (size_t r = 0; r < keys_.size(); ++r) {
-            SapKey key = keys_[r];
-            if (key.entry == k) continue;
-            if (key.entry > k) --key.entry;
-            keys_[w++] = key;
-        }
-        keys_.resize(w);
-    }
     // Contacts it was part of end now; the other party is owed one exit at the next step.
     size_t w = 0;
     for (size_t r = 0; r < contacts_.size(); ++r) {
@@ -284,43 +274,113 @@ void Physics::moveBodies(float dt) {
 
 void Physics::findContacts() {
     next_.clear();
-    for (SapKey& k : keys_) k.minX = entries_[k.entry].box.min.x;
-    if (unsortedKeys_ > kResortThreshold) {
-        std::sort(keys_.begin(), keys_.end(),
-                  [](const SapKey& a, const SapKey& b) { return a.minX < b.minX; });
-    } else {
-        // Frame to frame the order barely changes, so insertion sort is close to linear.
-        for (size_t i = 1; i < keys_.size(); ++i) {
-            SapKey k = keys_[i];
-            size_t j = i;
-            while (j > 0 && keys_[j - 1].minX > k.minX) {
-                keys_[j] = keys_[j - 1];
-                --j;
-            }
-            keys_[j] = k;
-        }
+    large_.clear();
+    const size_t n = entries_.size();
+    spans_.resize(n);
+    if (n < 2) return;
+
+    // A uniform grid over x and z, sized to the colliders this step: each collider goes into
+    // every cell its bounds cover (counting sort), and pairs are tested cell by cell. Colliders
+    // that cover many cells (floors, big volumes) are tested against everyone instead.
+    float minX = kInfinity, minZ = kInfinity, maxX = -kInfinity, maxZ = -kInfinity;
+    for (const Entry& e : entries_) {
+        if (!std::isfinite(e.box.min.x + e.box.max.x + e.box.min.z + e.box.max.z)) continue;
+        minX = std::min(minX, e.box.min.x);
+        minZ = std::min(minZ, e.box.min.z);
+        maxX = std::max(maxX, e.box.max.x);
+        maxZ = std::max(maxZ, e.box.max.z);
     }
-    unsortedKeys_ = 0;
+    if (minX > maxX) return;  // nothing placed anywhere finite
+    float cell = std::max(broadPhaseCellSize, 1e-3f);
+    const double maxCells = 4.0 * static_cast<double>(n) + 64.0;
+    auto cellsAlong = [&](float extent) {
+        return std::floor(static_cast<double>(extent) / cell) + 1;
+    };
+    while (cellsAlong(maxX - minX) * cellsAlong(maxZ - minZ) > maxCells) cell *= 2;
+    const int nx = static_cast<int>(cellsAlong(maxX - minX));
+    const int nz = static_cast<int>(cellsAlong(maxZ - minZ));
+    const float inv = 1.0f / cell;
+    auto cellOf = [inv](float v, float origin, int count) {
+        return std::clamp(static_cast<int>((v - origin) * inv), 0, count - 1);
+    };
+
+    const size_t cellCount = static_cast<size_t>(nx) * static_cast<size_t>(nz);
+    cellStart_.assign(cellCount + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Aabb& b = entries_[i].box;
+        Span& sp = spans_[i];
+        sp.large = false;
+        if (!std::isfinite(b.min.x + b.max.x + b.min.z + b.max.z)) {
+            sp.x0 = 1;  // an empty span: never placed, never paired
+            sp.x1 = 0;
+            continue;
+        }
+        sp.x0 = cellOf(b.min.x, minX, nx);
+        sp.x1 = cellOf(b.max.x, minX, nx);
+        sp.z0 = cellOf(b.min.z, minZ, nz);
+        sp.z1 = cellOf(b.max.z, minZ, nz);
+        if ((sp.x1 - sp.x0 + 1) * (sp.z1 - sp.z0 + 1) > kLargeSpanCells) {
+            sp.large = true;
+            large_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        for (int z = sp.z0; z <= sp.z1; ++z)
+            for (int x = sp.x0; x <= sp.x1; ++x) ++cellStart_[static_cast<size_t>(z) * nx + x + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c) cellStart_[c + 1] += cellStart_[c];
+    cellItems_.resize(cellStart_[cellCount]);
+    cellCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        const Span& sp = spans_[i];
+        if (sp.large || sp.x0 > sp.x1) continue;
+        for (int z = sp.z0; z <= sp.z1; ++z)
+            for (int x = sp.x0; x <= sp.x1; ++x)
+                cellItems_[cellCursor_[static_cast<size_t>(z) * nx + x]++] =
+                    static_cast<uint32_t>(i);
+    }
 
     auto bodyObject = [this](const Entry& e) {
         if (e.body < 0 || bodies_[e.body].object == e.object) return Ref<Object>();
         return Ref<Object>(bodies_[e.body].object);
     };
-    const size_t n = keys_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& a = entries_[keys_[i].entry];
-        const float maxX = a.box.max.x;
-        for (size_t j = i + 1; j < n && keys_[j].minX <= maxX; ++j) {
-            const Entry& b = entries_[keys_[j].entry];
-            if (!a.trigger && !b.trigger) continue;
-            if (a.object == b.object || (a.body >= 0 && a.body == b.body)) continue;
-            if (!a.box.overlaps(b.box)) continue;
-            if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) continue;
-            if (!overlap(a.shape, b.shape)) continue;
-            const Entry& lo = a.serial < b.serial ? a : b;
-            const Entry& hi = a.serial < b.serial ? b : a;
-            next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
-                                    bodyObject(hi)});
+    auto testPair = [&](uint32_t ia, uint32_t ib) {
+        const Entry& a = entries_[ia];
+        const Entry& b = entries_[ib];
+        if (!a.trigger && !b.trigger) return;
+        if (a.object == b.object || (a.body >= 0 && a.body == b.body)) return;
+        if (!a.box.overlaps(b.box)) return;
+        if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) return;
+        if (!overlap(a.shape, b.shape)) return;
+        const Entry& lo = a.serial < b.serial ? a : b;
+        const Entry& hi = a.serial < b.serial ? b : a;
+        next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
+                                bodyObject(hi)});
+    };
+
+    for (int z = 0; z < nz; ++z) {
+        for (int x = 0; x < nx; ++x) {
+            const size_t c = static_cast<size_t>(z) * nx + x;
+            const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+            for (uint32_t p = begin; p + 1 < end; ++p) {
+                const uint32_t ia = cellItems_[p];
+                const Span& sa = spans_[ia];
+                for (uint32_t q = p + 1; q < end; ++q) {
+                    const uint32_t ib = cellItems_[q];
+                    const Span& sb = spans_[ib];
+                    // A pair sharing several cells is tested only in the first one they share.
+                    if (std::max(sa.x0, sb.x0) != x || std::max(sa.z0, sb.z0) != z) continue;
+                    testPair(ia, ib);
+                }
+            }
+        }
+    }
+    for (size_t k = 0; k < large_.size(); ++k) {
+        const uint32_t ia = large_[k];
+        for (uint32_t ib = 0; ib < n; ++ib) {
+            if (ib == ia || spans_[ib].x0 > spans_[ib].x1) continue;
+            // Large with large: once, from the one listed first.
+            if (spans_[ib].large && ib < ia) continue;
+            testPair(ia, ib);
         }
     }
     std::sort(next_.begin(), next_.end(), [](const Contact& x, const Contact& y) {

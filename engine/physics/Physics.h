@@ -4,9 +4,9 @@
 // physics step (Phase::Physics, after the components' FixedUpdate).
 //
 // A step moves the bodies, finds every overlapping pair in which at least one collider is a
-// trigger (sweep and prune on x, then the exact shape test), and dispatches OnTriggerEnter when
-// a contact begins, OnTriggerStay on every later step while it lasts and OnTriggerExit once when
-// it ends. Callbacks go to every active-and-enabled component on each collider's object and on
+// trigger (a uniform grid on x and z, then the exact shape test), and dispatches OnTriggerEnter
+// when a contact begins, OnTriggerStay on every later step while it lasts and OnTriggerExit once
+// when it ends. Callbacks go to every active-and-enabled component on each collider's object and on
 // the object of the collider's body when that is an ancestor, with the other collider as the
 // argument. Pairs are dispatched in the order the colliders were registered (lower first).
 //
@@ -42,6 +42,9 @@ class Physics : public WorldSystem {
     float groundHeight = 0;
     /// Acceleration of bodies that use gravity, metres per second squared.
     Vec3 gravity{0, -9.81f, 0};
+    /// Edge of a broad-phase grid cell in metres (x and z). About twice the size of a typical
+    /// collider works well; the grid coarsens itself when the colliders spread far apart.
+    float broadPhaseCellSize = 4.0f;
 
     /// Whether colliders on layers `a` and `b` make contacts. All pairs do by default. Layers
     /// are 0..31; others are refused with a warning.
@@ -91,9 +94,9 @@ class Physics : public WorldSystem {
         int layer = 0;
         bool trigger = false;
     };
-    struct SapKey {
-        float minX;
-        uint32_t entry;
+    struct Span {  // grid cells an entry's bounds cover this step
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        bool large = false;
     };
     struct BodyRec {
         Rigidbody* body = nullptr;
@@ -129,9 +132,12 @@ class Physics : public WorldSystem {
 
     World& world_;
     uint32_t layerMatrix_[kLayerCount];
-    std::vector<Entry> entries_;  // registered colliders in registration order
-    std::vector<SapKey> keys_;    // entries sorted by bounds.min.x
-    size_t unsortedKeys_ = 0;     // keys added since the last sort
+    std::vector<Entry> entries_;       // registered colliders in registration order
+    std::vector<Span> spans_;          // per entry, this step
+    std::vector<uint32_t> cellStart_;  // per grid cell, its first index in cellItems_ (+ end)
+    std::vector<uint32_t> cellCursor_;
+    std::vector<uint32_t> cellItems_;  // entry indices grouped by cell
+    std::vector<uint32_t> large_;      // entries too big to file into cells
     std::vector<BodyRec> bodies_;
     std::vector<int32_t> bodyBySlot_;  // object handle index -> index in bodies_, or -1
     std::vector<Joint*> joints_;

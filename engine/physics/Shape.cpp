@@ -260,21 +260,28 @@ bool rayBox(const Shape& s, Vec3 o, Vec3 d, float maxDistance, float& dist, Vec3
 Pose Pose::of(const Object& o) {
     Pose p{o.localPosition, o.localRotation, o.localScale};
     for (const Object* a = o.parent(); a; a = a->parent()) {
-        p.position = a->localPosition + a->localRotation * bh::scale(a->localScale, p.position);
+        p.position =
+            a->localPosition + rotateVector(a->localRotation, bh::scale(a->localScale, p.position));
         p.rotation = a->localRotation * p.rotation;
         p.scale = bh::scale(p.scale, a->localScale);
     }
-    p.rotation = p.rotation.normalized();
+    const Quat& q = p.rotation;
+    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::fabs(n2 - 1.0f) > 1e-5f) p.rotation = q.normalized();
     return p;
 }
 
-Shape Shape::box(Vec3 center, Quat rotation, Vec3 halfExtents) {
+Shape Shape::box(Vec3 center, Quat q, Vec3 halfExtents) {
     Shape s;
     s.type = ShapeType::Box;
     s.center = center;
-    s.axis[0] = rotation * Vec3::right();
-    s.axis[1] = rotation * Vec3::up();
-    s.axis[2] = rotation * Vec3::forward();
+    // The columns of the rotation matrix: the images of the x, y and z axes.
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    s.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    s.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    s.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     s.half = absv(halfExtents);
     return s;
 }

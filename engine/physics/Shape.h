@@ -9,6 +9,13 @@ namespace bh {
 
 class Object;
 
+/// `q * v` for a unit quaternion, inline for the hot paths.
+inline Vec3 rotateVector(const Quat& q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * q.w + cross(u, t);
+}
+
 /// An axis-aligned box, for the broad phase and quick rejections.
 struct Aabb {
     Vec3 min;
@@ -25,7 +32,9 @@ struct Pose {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::one();
-    Vec3 transformPoint(Vec3 local) const { return position + rotation * bh::scale(scale, local); }
+    Vec3 transformPoint(Vec3 local) const {
+        return position + rotateVector(rotation, bh::scale(scale, local));
+    }
     /// The pose of `o`, computed in one walk up its parents.
     static Pose of(const Object& o);
 };

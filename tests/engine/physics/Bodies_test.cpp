@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct RestCase {
     bool sphere;  // otherwise a box one metre below the body on a child
     float expectedY;
 };
+
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Resting : public testing::TestWithParam<RestCase> {};
 
@@ -135,6 +140,10 @@ struct JointCase {
     const char* name;
     bool hinge;
 };
+
+void PrintTo(const JointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Joints : public testing::TestWithParam<JointCase> {};
 

@@ -87,6 +87,22 @@ TEST(BroadPhase, FindsExactlyThePairsABruteForceSearchFinds) {
         o.addComponent<PairLog>(&stays, &enters);
         all.push_back(c);
     }
+    // Big volumes (a floor, a wide trigger, a long wall) cover many grid cells and are paired
+    // another way; they must meet each other and everything else.
+    struct Big {
+        Vec3 pos, size;
+        bool trigger;
+    };
+    for (const Big& b : {Big{{0, -0.5f, 0}, {40, 1, 40}, false}, Big{{5, 1, 5}, {20, 2, 20}, true},
+                         Big{{-10, 1, 0}, {1, 3, 35}, true}}) {
+        Object& o = w.createObject("big");
+        o.localPosition = b.pos;
+        auto* c = o.addComponent<BoxCollider>();
+        c->size = b.size;
+        c->isTrigger = b.trigger;
+        o.addComponent<PairLog>(&stays, &enters);
+        all.push_back(c);
+    }
     Physics& physics = w.system<Physics>();
     for (int frame = 0; frame < 4; ++frame) {
         std::set<Pair> expected = bruteForce(all);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/core/World.h"
@@ -72,6 +74,10 @@ struct OverlapCase {
     Spec a, b;
     bool expected;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeOverlap : public testing::TestWithParam<OverlapCase> {};
 
@@ -173,6 +179,10 @@ struct RayCase {
     float distance;
     Vec3 normal;
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeRaycast : public testing::TestWithParam<RayCase> {};
 

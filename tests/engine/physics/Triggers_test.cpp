@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,10 @@ struct LeaveCase {
     bool triggerLeaves;  // the trigger leaves (otherwise the solid mover does)
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LeavingInside : public testing::TestWithParam<LeaveCase> {};
 
 TEST_P(LeavingInside, OtherPartyGetsOneExitAndTheGonePartyNothing) {
@@ -280,6 +286,10 @@ struct ReenterCase {
     bool sameFrame;   // back before the next physics step
 };
 
+void PrintTo(const ReenterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReenterInside : public testing::TestWithParam<ReenterCase> {};
 
 TEST_P(ReenterInside, ComingBackInsideGivesANewEnter) {
@@ -370,6 +380,25 @@ TEST(Triggers, ACallbackThatUnloadsTheSceneAtOnceIsSafe) {
     EXPECT_EQ(physics.colliderCount(), 0u);
     EXPECT_EQ(physics.contactCount(), 0u);
     EXPECT_EQ(w.findScene("Level_01"), nullptr);
+}
+
+TEST(Triggers, UnloadingASceneTellsOnlyThoseThatStay) {
+    World w;
+    Scene& level = w.createScene("Level_01", 2);
+    test::Log log;
+    makePad(w, log, "Pad", {0, 0, 0}, &w.createObject("Root", nullptr, &level));
+    makeMover(w, log, "Guest", {0, 0, 0});  // another root of the level
+    w.dontDestroyOnLoad(makeMover(w, log, "Player", {0, 0, 0}));
+    stepOnce(w);
+    log.clear();
+    w.unloadScene(level);
+    stepOnce(w);  // the level's objects go at the end of this frame
+    log.erase(std::remove_if(log.begin(), log.end(),
+                             [](const std::string& l) { return l.find(":Stay:") != l.npos; }),
+              log.end());
+    EXPECT_EQ(log, test::Log{"Player:Exit:Pad"});
+    stepOnce(w);
+    EXPECT_EQ(log, test::Log{"Player:Exit:Pad"});
 }
 
 TEST(Triggers, ACallbackThatDestroysTheOtherPartyGivesConsistentCounts) {

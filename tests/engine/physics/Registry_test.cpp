@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/data/Registry.h"
+
+using namespace bh;
+
+TEST(PhysicsRegistry, ComponentsAndTheirFieldsAreRegistered) {
+    struct Case {
+        const char* type;
+        std::vector<const char*> fields;
+    };
+    const Case cases[] = {
+        {"BoxCollider", {"isTrigger", "center", "size"}},
+        {"SphereCollider", {"isTrigger", "center", "radius"}},
+        {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
+        {"Rigidbody", {"isKinematic", "useGravity", "velocity", "mass"}},
+        {"FixedJoint", {}},
+        {"HingeJoint", {}},
+    };
+    for (const Case& tc : cases) {
+        const TypeInfo* t = Registry::get().find(tc.type);
+        ASSERT_NE(t, nullptr) << tc.type;
+        EXPECT_FALSE(t->isAbstract()) << tc.type;
+        EXPECT_EQ(t->fields().size(), tc.fields.size()) << tc.type;
+        for (const char* f : tc.fields) EXPECT_NE(t->findField(f), nullptr) << tc.type << "." << f;
+    }
+    const TypeInfo* collider = Registry::get().find("Collider");
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->isAbstract());
+    EXPECT_TRUE(Registry::get().find("BoxCollider")->isA(*collider));
+}
