@@ -173,6 +173,22 @@ void BM_LoadLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 
+void BM_UnloadLevel(benchmark::State& state) {
+    Fixture& f = fixture();
+    bh::World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = bh::SceneLoader::loadText(world, f.text, "BenchLevel", "bench.scene.json");
+        if (!r) {
+            state.SkipWithError(r.error().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        world.unloadScene(**r, true);
+    }
+}
+BENCHMARK(BM_UnloadLevel)->Unit(benchmark::kMillisecond);
+
 void BM_ParseLevelJson(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) benchmark::DoNotOptimize(bh::json::parse(f.text));

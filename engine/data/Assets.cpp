@@ -61,7 +61,7 @@ std::string Assets::displayPath(const std::string& path) {
     return path;
 }
 
-static bool validName(std::string_view name) {
+bool Assets::isAssetName(std::string_view name) {
     // Template names come from data files: keep them to plain relative paths inside
     // templates/ ("Box", "Furniture/Table"), never absolute or climbing out.
     if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/')
@@ -76,7 +76,7 @@ static bool validName(std::string_view name) {
 Result<const Json*> Assets::templateDocument(std::string_view name) {
     std::string key(name);
     if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
-    if (!validName(name)) return Error{"unknown template \"" + key + "\" (not a template name)"};
+    if (!isAssetName(name)) return Error{"unknown template \"" + key + "\" (not a template name)"};
     std::string path = templatePath(name);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))

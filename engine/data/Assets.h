@@ -36,6 +36,11 @@ class Assets {
     Result<const Json*> templateDocument(std::string_view name);
     void clearCache() { templates_.clear(); }
 
+    /// True for names that stay inside their folder: "Level_01", "Furniture/Table"; false for
+    /// empty, absolute or climbing names. Scene and template names come from data files and the
+    /// driver, so they never reach the file system unchecked.
+    static bool isAssetName(std::string_view name);
+
   private:
     Assets() = default;
     std::string root_;

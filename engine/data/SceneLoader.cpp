@@ -377,25 +377,29 @@ void activate(World& world, const std::vector<Object*>& roots) {
 
 }  // namespace
 
-Result<Scene*> SceneLoader::load(World& world, std::string_view sceneName, int buildIndex) {
+Result<Scene*> SceneLoader::load(World& world, std::string_view sceneName, int buildIndex,
+                                 const BeforeAwake& beforeAwake) {
+    if (!Assets::isAssetName(sceneName))
+        return Error{"\"" + std::string(sceneName) + "\" is not a scene name"};
     std::string path = Assets::get().scenePath(sceneName);
     std::string shown = Assets::get().displayPath(path);
     auto text = json::readFile(path);
     if (!text)
         return Error{shown + ": no such scene file (scene \"" + std::string(sceneName) + "\")"};
-    return loadText(world, *text, sceneName, shown, buildIndex);
+    return loadText(world, *text, sceneName, shown, buildIndex, beforeAwake);
 }
 
 Result<Scene*> SceneLoader::loadText(World& world, std::string_view text,
                                      std::string_view sceneName, std::string_view file,
-                                     int buildIndex) {
+                                     int buildIndex, const BeforeAwake& beforeAwake) {
     auto doc = json::parse(text);
     if (!doc) return Error{std::string(file) + ": bad JSON at " + doc.error()};
-    return loadDocument(world, *doc, sceneName, file, buildIndex);
+    return loadDocument(world, *doc, sceneName, file, buildIndex, beforeAwake);
 }
 
 Result<Scene*> SceneLoader::loadDocument(World& world, const Json& doc, std::string_view sceneName,
-                                         std::string_view file, int buildIndex) {
+                                         std::string_view file, int buildIndex,
+                                         const BeforeAwake& beforeAwake) {
     std::string shown(file);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         return Error{shown + ": a scene file is an object with a list \"objects\""};
@@ -424,6 +428,7 @@ Result<Scene*> SceneLoader::loadDocument(World& world, const Json& doc, std::str
             world.setActiveScene(*previousActive);
         return Error{b.error()};
     }
+    if (beforeAwake) beforeAwake(scene);
     activate(world, scene.roots());
     return &scene;
 }

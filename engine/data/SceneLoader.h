@@ -5,6 +5,7 @@
 // Every object is built inside World::beginConstruction/endConstruction, so Awake and OnEnable
 // run only once all fields and references are set. A load that fails destroys at once all it
 // built and returns an error naming the file, the object path, the component and the field.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,14 +22,21 @@ class Object;
 
 class SceneLoader {
   public:
-    /// Loads assets/scenes/<sceneName>.scene.json into a new scene of `world`.
-    static Result<Scene*> load(World& world, std::string_view sceneName, int buildIndex = -1);
+    /// Runs once the scene is built and every field is set, just before its Awake/OnEnable.
+    using BeforeAwake = std::function<void(Scene&)>;
+
+    /// Loads assets/scenes/<sceneName>.scene.json into a new scene of `world`. Scene names are
+    /// plain names inside scenes/ ("Level_01"); others are refused.
+    static Result<Scene*> load(World& world, std::string_view sceneName, int buildIndex = -1,
+                               const BeforeAwake& beforeAwake = {});
     /// Loads scene text; `file` is the name errors give for it.
     static Result<Scene*> loadText(World& world, std::string_view text, std::string_view sceneName,
-                                   std::string_view file, int buildIndex = -1);
+                                   std::string_view file, int buildIndex = -1,
+                                   const BeforeAwake& beforeAwake = {});
     /// Loads a parsed scene document.
     static Result<Scene*> loadDocument(World& world, const Json& doc, std::string_view sceneName,
-                                       std::string_view file, int buildIndex = -1);
+                                       std::string_view file, int buildIndex = -1,
+                                       const BeforeAwake& beforeAwake = {});
 
     /// Builds an instance of a template under `parent` (or as a root of `scene`, or of the
     /// active scene). With `position`/`rotation` the root is placed there in world space;

@@ -49,33 +49,39 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return -1;
 }
 
-Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadMode mode) {
+Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadMode mode,
+                                  bool destroyNow) {
     Scene* previousActive = &world_.activeScene();
-    if (mode == LoadMode::Single) {
-        // Read the file before unloading anything: a scene that does not load leaves the world
-        // as it was.
+    // The new scene is built before anything is unloaded, so a scene that fails to load leaves
+    // the world as it was. The replaced scenes go before the new scene's Awake: their objects
+    // are destroyed then and there at the start of a frame (asynchronous loads), or marked for
+    // destruction at the end of the frame (synchronous loads, whose caller may be one of them).
+    std::vector<std::string> replaced;
+    auto replace = [&](Scene& fresh) {
+        if (mode != LoadMode::Single) return;
         std::vector<Scene*> old;
-        for (size_t i = 1; i < world_.sceneCount(); ++i) old.push_back(world_.sceneAt(i));
-        auto made = SceneLoader::load(world_, name, buildIndex);
-        if (!made) return made;
-        Scene* scene = *made;
+        for (size_t i = 1; i < world_.sceneCount(); ++i)
+            if (world_.sceneAt(i) != &fresh) old.push_back(world_.sceneAt(i));
         for (Scene* s : old) {
-            std::string oldName = s->name();
+            replaced.push_back(s->name());
             world_.unloadScene(*s);
-            for (auto& [id, fn] : std::vector(unloaded_)) fn(oldName);
         }
-        world_.setActiveScene(*scene);
-        for (auto& [id, fn] : std::vector(loaded_)) fn(*scene, mode);
-        return scene;
-    }
-    auto made = SceneLoader::load(world_, name, buildIndex);
+        if (destroyNow) world_.flushDestroyed();
+        world_.setActiveScene(fresh);
+    };
+    auto made = SceneLoader::load(world_, name, buildIndex, replace);
     if (!made) return made;
     Scene* scene = *made;
-    // An additive load leaves the active scene alone (unless only the persistent one was).
-    if (previousActive != &world_.persistentScene() && world_.findScene(previousActive->name()))
-        world_.setActiveScene(*previousActive);
-    else
-        world_.setActiveScene(*scene);
+    for (const std::string& oldName : replaced)
+        for (auto& [id, fn] : std::vector(unloaded_)) fn(oldName);
+    if (mode == LoadMode::Additive) {
+        // An additive load leaves the active scene alone (unless only the persistent one was).
+        if (previousActive != &world_.persistentScene() &&
+            world_.findScene(previousActive->name()) == previousActive)
+            world_.setActiveScene(*previousActive);
+        else
+            world_.setActiveScene(*scene);
+    }
     for (auto& [id, fn] : std::vector(loaded_)) fn(*scene, mode);
     return scene;
 }
@@ -205,7 +211,7 @@ void SceneManager::runPending() {
         } else if (p.buildIndex == -2) {
             op.error = "no scene at that build index";
         } else {
-            auto r = load(p.name, p.buildIndex, p.mode);
+            auto r = load(p.name, p.buildIndex, p.mode, true);
             if (r)
                 op.scene = *r;
             else

@@ -4,8 +4,11 @@
 //
 // The build list (assets/scenes/build-list.json) gives the build indices: the boot scene 0, the
 // game scene 1, then Level_01 to Level_05. A Single load unloads every loaded scene except the
-// persistent one (objects marked with World::dontDestroyOnLoad survive); their objects go at the
-// end of the frame, so a component may load a scene that replaces its own.
+// persistent one (objects marked with World::dontDestroyOnLoad survive) before the new scene's
+// Awake. An asynchronous Single load destroys the replaced scenes' objects then (at the start of
+// a frame); a synchronous one marks them for destruction at the end of the frame (so a
+// component may load a scene that replaces its own): during the new scene's Awake they are
+// destroy-pending and no longer in any loaded scene.
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,7 +83,8 @@ class SceneManager : public WorldSystem {
     };
     void runPending();
     void complete(SceneOperation& op);
-    Result<Scene*> load(const std::string& name, int buildIndex, LoadMode mode);
+    Result<Scene*> load(const std::string& name, int buildIndex, LoadMode mode,
+                        bool destroyNow = false);
 
     World& world_;
     std::vector<std::string> buildList_;

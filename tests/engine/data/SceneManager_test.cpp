@@ -90,6 +90,26 @@ TEST_F(SceneManagerTest, AsyncLoadCompletesOnALaterFrame) {
     EXPECT_NE(scenes().getSceneByName("Beta"), nullptr);
 }
 
+TEST_F(SceneManagerTest, AsyncSingleLoadDestroysTheOldScenesBeforeTheNewAwakes) {
+    ASSERT_TRUE(scenes().loadScene("Alpha"));
+    ASSERT_TRUE(scenes().loadScene("Beta", bh::LoadMode::Additive));
+    HookCounts::reset();
+    auto op = scenes().loadSceneAsync("Gamma");
+    frame();
+    ASSERT_TRUE(op->succeeded()) << op->error;
+    EXPECT_EQ(HookCounts::events,
+              (std::vector<std::string>{"destroy Alpha", "destroy Beta", "awake Gamma"}));
+    EXPECT_EQ(&scenes().activeScene(), op->scene);
+}
+
+TEST_F(SceneManagerTest, SceneNamesStayInsideTheScenesFolder) {
+    for (const char* name : {"../templates/Shelf", "/etc/passwd", "", "a/../../b"}) {
+        auto r = scenes().loadScene(name);
+        ASSERT_FALSE(r) << name;
+        EXPECT_NE(r.error().find("is not a scene name"), std::string::npos) << r.error();
+    }
+}
+
 TEST_F(SceneManagerTest, FailedAndUnloadOperations) {
     ASSERT_TRUE(scenes().loadScene("Alpha"));
     auto missing = scenes().loadSceneAsync(3);  // in the build list, but no file

@@ -30,7 +30,12 @@ struct HookCounts {
     static inline int awake = 0;
     static inline int enable = 0;
     static inline int destroy = 0;
-    static void reset() { awake = enable = destroy = 0; }
+    /// "awake <s>" and "destroy <s>" of every probe, in order.
+    static inline std::vector<std::string> events;
+    static void reset() {
+        awake = enable = destroy = 0;
+        events.clear();
+    }
 };
 
 class Probe : public bh::Component {
@@ -68,11 +73,15 @@ class Probe : public bh::Component {
 
     void Awake() override {
         ++HookCounts::awake;
+        HookCounts::events.push_back("awake " + s);
         awakeI32 = i32;
         awakeHadTarget = static_cast<bool>(target);
     }
     void OnEnable() override { ++HookCounts::enable; }
-    void OnDestroy() override { ++HookCounts::destroy; }
+    void OnDestroy() override {
+        ++HookCounts::destroy;
+        HookCounts::events.push_back("destroy " + s);
+    }
 };
 
 class Holder : public bh::Component {
