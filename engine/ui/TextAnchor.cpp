@@ -1,0 +1,17 @@
+#include "engine/ui/TextAnchor.h"
+
+#include "engine/data/Register.h"
+
+namespace bh {
+
+BH_REGISTER_ENUM(TextAnchor, {{"UpperLeft", 0},
+                              {"UpperCenter", 1},
+                              {"UpperRight", 2},
+                              {"MiddleLeft", 3},
+                              {"MiddleCenter", 4},
+                              {"MiddleRight", 5},
+                              {"LowerLeft", 6},
+                              {"LowerCenter", 7},
+                              {"LowerRight", 8}});
+
+}  // namespace bh

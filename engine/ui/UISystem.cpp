@@ -1,0 +1,293 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIPointerListener.h"
+
+namespace bh {
+
+// After the camera rig (-100), before anything that draws (0).
+constexpr int kLayoutOrder = -90;
+
+struct UISystem::Walk {
+    Canvas* canvas;
+    uint64_t stamp;
+    std::vector<UIElement>* out;
+};
+
+UISystem::UISystem(World& world) : world_(world) {
+    world_.addHook(Phase::Render, kLayoutOrder, [this] { layout(); });
+}
+
+void UISystem::setScreenSize(float width, float height) {
+    screen_ = {std::max(width, 1.0f), std::max(height, 1.0f)};
+}
+
+void UISystem::add(Canvas& c) {
+    remove(c);
+    canvases_.emplace_back(&c);
+}
+
+void UISystem::remove(Canvas& c) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [&](const Ref<Canvas>& r) { return r.get() == &c || !r; }),
+                    canvases_.end());
+}
+
+UIDropdown* UISystem::openDropdown() const {
+    UIDropdown* d = open_.get();
+    return d && d->isExpanded() && d->isActiveAndEnabled() ? d : nullptr;
+}
+
+void UISystem::layout() {
+    ++stamp_;
+    screenCanvases_.clear();
+    worldCanvases_.clear();
+    for (const auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // A canvas inside another one is laid out and drawn as part of it.
+        bool nested = false;
+        for (Object* p = c->object().parent(); p && !nested; p = p->parent())
+            if (auto* outer = p->getComponent<Canvas>(); outer && outer->isActiveAndEnabled())
+                nested = true;
+        if (nested) {
+            c->elements_.clear();
+            continue;
+        }
+        layoutCanvas(*c, stamp_);
+        (c->isScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
+    }
+    std::stable_sort(
+        screenCanvases_.begin(), screenCanvases_.end(),
+        [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
+    Object& root = c.object();
+    if (!c.isScreenSpace()) {
+        if (Object* f = c.follow.get()) root.setPosition(f->position() + c.followOffset);
+    }
+    UIRect rect;
+    if (c.isScreenSpace()) {
+        c.scaleFactor_ = c.scaleFor(screen_.x, screen_.y);
+        c.size_ = {screen_.x / c.scaleFactor_, screen_.y / c.scaleFactor_};
+        rect = {0, 0, c.size_.x, c.size_.y};
+    } else {
+        c.scaleFactor_ = 1;
+        const RectTransform* rt = root.getComponent<RectTransform>();
+        Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
+        Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        c.size_ = size;
+        rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
+    c.elements_.clear();
+    Walk w{&c, stamp, &c.elements_};
+    UITransform2D frame;
+    if (auto* rt = root.getComponent<RectTransform>()) rt->setLayout(rect, frame, &c, stamp);
+    float alpha = 1;
+    bool interactable = true, blocks = true;
+    if (auto* g = root.getComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha = g->alpha;
+        interactable = g->interactable;
+        blocks = g->blocksRaycasts;
+    }
+    if (auto* rt = root.getComponent<RectTransform>()) {
+        UIElement e;
+        e.object = &root;
+        e.rect = rt;
+        for (auto& comp : root.components())
+            if (auto* gr = dynamic_cast<UIGraphic*>(comp.get()); gr && gr->enabled()) {
+                e.graphic = gr;
+                break;
+            }
+        e.alpha = alpha;
+        e.interactable = interactable;
+        e.blocksRaycasts = blocks;
+        w.out->push_back(e);
+    }
+    for (Object* child : root.children())
+        if (child->activeSelf()) visit(w, *child, rect, frame, alpha, interactable, blocks, 1);
+}
+
+void UISystem::visit(Walk& w, Object& o, const UIRect& parentRect, const UITransform2D& parentFrame,
+                     float alpha, bool interactable, bool blocks, int depth) {
+    if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+        if (g->ignoreParentGroups) {
+            alpha = g->alpha;
+            interactable = g->interactable;
+            blocks = g->blocksRaycasts;
+        } else {
+            alpha *= g->alpha;
+            interactable = interactable && g->interactable;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    UIRect rect = parentRect;
+    UITransform2D frame = parentFrame;
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        rt->layoutIn(parentRect, parentFrame, w.canvas, w.stamp);
+        rect = rt->rect();
+        frame = rt->toCanvas();
+        UIElement e;
+        e.object = &o;
+        e.rect = rt;
+        for (auto& comp : o.components())
+            if (auto* gr = dynamic_cast<UIGraphic*>(comp.get()); gr && gr->enabled()) {
+                e.graphic = gr;
+                break;
+            }
+        e.alpha = alpha;
+        e.interactable = interactable;
+        e.blocksRaycasts = blocks;
+        e.depth = depth;
+        w.out->push_back(e);
+    }
+    for (Object* child : o.children())
+        if (child->activeSelf())
+            visit(w, *child, rect, frame, alpha, interactable, blocks, depth + 1);
+}
+
+Vec2 UISystem::screenToCanvas(const Canvas& c, Vec2 px) const {
+    float s = c.scaleFactor() > 0 ? c.scaleFactor() : 1.0f;
+    return {px.x / s, (screen_.y - px.y) / s};
+}
+
+Vec2 UISystem::canvasToScreen(const Canvas& c, Vec2 p) const {
+    float s = c.scaleFactor();
+    return {p.x * s, screen_.y - p.y * s};
+}
+
+const UIElement* UISystem::raycast(Vec2 px, Canvas** canvasOut) {
+    for (auto it = screenCanvases_.rbegin(); it != screenCanvases_.rend(); ++it) {
+        Canvas* c = *it;
+        Vec2 p = screenToCanvas(*c, px);
+        const auto& els = c->elements();
+        for (auto e = els.rbegin(); e != els.rend(); ++e) {
+            if (!e->graphic || !e->graphic->raycastTarget || !e->blocksRaycasts) continue;
+            if (!e->rect->containsCanvasPoint(p)) continue;
+            if (canvasOut) *canvasOut = c;
+            return &*e;
+        }
+    }
+    return nullptr;
+}
+
+template <class Fn>
+void UISystem::forListeners(Object& o, Fn fn) {
+    // Listeners may change the object's components; take them by index and stop if they go.
+    for (size_t i = 0; i < o.components().size(); ++i)
+        if (auto* l = dynamic_cast<UIPointerListener*>(o.components()[i].get())) fn(*l);
+}
+
+Object* UISystem::handlerFor(Object* hit, Canvas& canvas, UISelectable** selectable) const {
+    *selectable = nullptr;
+    for (Object* o = hit; o; o = o->parent()) {
+        bool listener = false;
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* s = dynamic_cast<UISelectable*>(comp.get()); s && !*selectable)
+                *selectable = s;
+            if (dynamic_cast<UIPointerListener*>(comp.get())) listener = true;
+        }
+        if (*selectable || listener) return o;
+        if (o == &canvas.object()) break;
+    }
+    return nullptr;
+}
+
+bool UISystem::pointerDown(Vec2 px) {
+    layout();
+    pressedOption_ = -1;
+    if (UIDropdown* d = openDropdown()) {
+        Canvas* c = nullptr;
+        if (auto* rt = d->object().getComponent<RectTransform>()) c = rt->canvas();
+        int option = c ? d->optionAt(screenToCanvas(*c, px)) : -1;
+        if (option >= 0) {
+            pressedOption_ = option;
+            holding_ = true;
+        } else {
+            d->Hide();
+            open_.reset();
+        }
+        return true;
+    }
+    Canvas* canvas = nullptr;
+    const UIElement* hit = raycast(px, &canvas);
+    if (!hit) return false;
+    holding_ = true;
+    UISelectable* sel = nullptr;
+    Object* target = handlerFor(hit->object, *canvas, &sel);
+    pressed_ = target;
+    pressedSelectable_ = sel;
+    pressedCanvas_ = canvas;
+    if (!target) return true;
+    if (sel && sel->IsInteractable()) sel->pointerDown(screenToCanvas(*canvas, px));
+    forListeners(*target, [](UIPointerListener& l) { l.OnPointerDown(); });
+    return true;
+}
+
+void UISystem::pointerMove(Vec2 px) {
+    layout();
+    Canvas* canvas = nullptr;
+    const UIElement* hit = raycast(px, &canvas);
+    UISelectable* sel = nullptr;
+    Object* target = hit ? handlerFor(hit->object, *canvas, &sel) : nullptr;
+    if (target != hoveredObject_.get()) {
+        if (UISelectable* old = hovered_.get()) old->setHovered(false);
+        if (Object* old = hoveredObject_.get())
+            forListeners(*old, [](UIPointerListener& l) { l.OnPointerExit(); });
+        hovered_ = sel;
+        hoveredObject_ = target;
+        if (sel) sel->setHovered(true);
+        if (target) forListeners(*target, [](UIPointerListener& l) { l.OnPointerEnter(); });
+    }
+    if (holding_)
+        if (UISelectable* s = pressedSelectable_.get(); s && pressedCanvas_)
+            s->pointerDrag(screenToCanvas(*pressedCanvas_, px));
+}
+
+bool UISystem::pointerUp(Vec2 px) {
+    if (!holding_) return false;
+    layout();
+    holding_ = false;
+    if (pressedOption_ >= 0) {
+        int option = pressedOption_;
+        pressedOption_ = -1;
+        if (UIDropdown* d = openDropdown()) {
+            Canvas* c = nullptr;
+            if (auto* rt = d->object().getComponent<RectTransform>()) c = rt->canvas();
+            if (c && d->optionAt(screenToCanvas(*c, px)) == option) {
+                d->Hide();
+                open_.reset();
+                d->setValue(option);
+            }
+        }
+        return true;
+    }
+    Ref<Object> targetRef = pressed_;
+    Object* target = targetRef.get();
+    UISelectable* sel = pressedSelectable_.get();
+    Canvas* pc = pressedCanvas_.get();
+    pressed_.reset();
+    pressedSelectable_.reset();
+    pressedCanvas_.reset();
+    if (!target || !pc) return true;
+    Canvas* canvas = nullptr;
+    const UIElement* hit = raycast(px, &canvas);
+    UISelectable* ignored = nullptr;
+    bool inside = hit && handlerFor(hit->object, *canvas, &ignored) == target;
+    // The click may run game code; destruction waits for the end of the frame, so the target
+    // and its components are still there afterwards.
+    if (sel) sel->pointerUp(screenToCanvas(*pc, px), inside);
+    forListeners(*target, [](UIPointerListener& l) { l.OnPointerUp(); });
+    if (inside) forListeners(*target, [](UIPointerListener& l) { l.OnPointerClick(); });
+    if (auto* d = dynamic_cast<UIDropdown*>(sel); d && d->isExpanded()) open_ = d;
+    return true;
+}
+
+}  // namespace bh
