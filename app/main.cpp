@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/CheckScenes.h"
 #include "engine/data/Assets.h"
+#include "engine/platform/Log.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkScenes) {
+        bh::Log::setLevel(bh::LogLevel::Error);
         if (!options.assetsDir.empty()) bh::Assets::get().setRoot(options.assetsDir);
         return app::checkScenes(std::cout);
     }

@@ -197,7 +197,6 @@ LEVELS = {
                       ("Furniture_Machine", "Cooker_1_Machine", [0, 0, 6.5]),
                       ("Furniture_Table", "Table_1", [3.5, 0, -2]),
                       ("Furniture_Pallet", "BoxPallet", [-4.5, 0, 5]),
-                      ("Furniture_Shelf", "Shelf", [4.5, 0, 6.8]),
                       ("Furniture_Plant", "Plant_1", [-5.8, 0, -4.8]),
                       ("Furniture_Plant", "Plant_2", [5.8, 0, -4.8])]},
     2: {"size": (18, 18), "cost": 900,
@@ -261,7 +260,7 @@ LEVELS = {
 
 TUNING = {
     "movementSpeed": 0.25,
-    "TruckUnloadingSpeed": 4.0,
+    "TruckUnloadingSpeed": 12.0,
     "CookedProductMovementSpeed": 0.3,
     "FoodCookingTime": 0.6,
     "CoinMovemnetSpeed": 14.0,
@@ -369,8 +368,8 @@ def level_scene(n):
         real_refs.append(ref(rid, "GatherAble_ActualObjs"))
         copy_refs.append(ref(cid, "GatherAble_Obj"))
 
-    drop = [-(width / 2.0) + 3, 0, -hd - 3.5]
-    truck = instance("StartTruck", "StartTruck", id_="startTruck", pos=[-(width / 2.0) - 28, 0, -hd - 3.5],
+    drop = [0, 0, -hd - 2.5]
+    truck = instance("StartTruck", "StartTruck", id_="startTruck", pos=[-(width / 2.0) - 28, 0, -hd - 2.5],
                      rot=[0, 90, 0],
                      comps=[comp("LevelStart_Truck_Unloading", {
                          "Drop_Pos": ref("truckDrop"), "RightDoor": ref("startTruck/rightDoor"),
