@@ -68,7 +68,7 @@ def comp(type_, fields=None, id_=None):
     return c
 
 
-MODELS = False  # the render component is registered by the desktop front end
+MODELS = True  # drawn by the desktop front end; the simulation ignores them
 
 
 def model(shape, size, colour, offset=None):
@@ -323,9 +323,17 @@ def catalogue():
 def cameras(depth):
     hd = depth / 2.0
     return obj("Cameras", children=[
-        obj("CameraRig", id_="cameraRig", comps=[comp("Animator")]),
-        obj("StartCam", id_="startCam", pos=[-8, 14, -hd - 16], rot=[35, 25, 0]),
-        obj("MainCam", id_="mainCam", active=False, pos=[0, 13, -hd - 6], rot=[50, 0, 0]),
+        obj("CameraRig", id_="cameraRig", comps=[
+            comp("Animator"),
+            comp("StateDrivenCamera", {"priority": 20, "defaultBlend": 1.0, "instructions": [
+                {"state": "Start_Truck_Cam", "camera": ref("startCam")},
+                {"state": "Main_Cam", "camera": ref("mainCam")}]})]),
+        obj("StartCam", id_="startCam", pos=[-10, 16, -hd - 20],
+            comps=[comp("VirtualCamera", {"lookAt": ref("truckDrop"), "fieldOfView": 50,
+                                          "lookAtOffset": [4, 0, 8], "damping": 0})]),
+        obj("MainCam", id_="mainCam", active=False, pos=[0, 15, -hd - 8],
+            comps=[comp("VirtualCamera", {"lookAt": ref("floor"), "fieldOfView": 50,
+                                          "damping": 0.25})]),
     ])
 
 
@@ -427,6 +435,9 @@ def game_scene():
         if hasattr(mod, "game"):
             extra += mod.game({"gen": sys.modules[__name__]})
     return {"scene": "Game", "objects": extra + [
+        obj("Main Camera", pos=[0, 15, -20], rot=[45, 0, 0],
+            comps=[comp("Camera", {"fieldOfView": 50, "backgroundColor": "#9fd6f0"})]),
+        obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.0, "shadows": True})]),
         obj("LevelLoader", comps=[comp("ostra.LevelManager", {"isTesting": False, "Testlevel_ID": 1})]),
         obj("UI", comps=[comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_base"),
                                              "_GameplayCurrency": ref("wallet", "GameplayCurrency")})],
