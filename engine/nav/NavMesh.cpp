@@ -822,9 +822,11 @@ void NavMesh::placeAgent(NavMeshAgent& a) {
     ap.maxSpeed = a.speed;
     ap.collisionQueryRange = a.radius * 12.0f;
     ap.pathOptimizationRange = a.radius * 30.0f;
-    ap.separationWeight = 2.0f;
+    // No separation force: it reaches across the whole query range and pushes characters off
+    // the points they were sent to (seats, counters). Avoidance and collisions keep them apart.
+    ap.separationWeight = 0.0f;
     ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                     DT_CROWD_SEPARATION | (a.obstacleAvoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+                     (a.obstacleAvoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     ap.obstacleAvoidanceType = 0;
     ap.userData = &a;
     float pos[3];

@@ -49,6 +49,22 @@ int NavTileBuilder::addTileLayers(int tx, int tz, dtTileCache& cache,
     float bmax[3] = {geometry_.bmin[0] + (tx + 1) * tws + border * s_.cellSize, geometry_.bmax[1],
                      geometry_.bmin[2] + (tz + 1) * tws + border * s_.cellSize};
 
+    // Tiles that no walkable triangle reaches hold nothing: skip Recast's passes over them.
+    bool touched = false;
+    for (size_t t = 0; t + 2 < geometry_.tris.size() && !touched; t += 3) {
+        if (geometry_.areas[t / 3] == RC_NULL_AREA) continue;
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 3; ++k) {
+            const float* v = &geometry_.verts[3 * static_cast<size_t>(geometry_.tris[t + k])];
+            lo[0] = std::min(lo[0], v[0]);
+            hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]);
+            hi[1] = std::max(hi[1], v[2]);
+        }
+        touched = lo[0] <= bmax[0] && hi[0] >= bmin[0] && lo[1] <= bmax[2] && hi[1] >= bmin[2];
+    }
+    if (!touched) return 0;
+
     auto fail = [&](const char* step) {
         Log::warning("NavMesh: " + std::string(step) + " failed for tile " + std::to_string(tx) +
                      "," + std::to_string(tz));
