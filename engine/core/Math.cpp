@@ -28,7 +28,12 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f.sqrLength() < 1e-12f) return identity();
     Vec3 r = cross(up, f);
-    if (r.sqrLength() < 1e-12f) r = cross(Vec3{0, 0, 1} == f ? Vec3{1, 0, 0} : Vec3{0, 0, 1}, f);
+    if (r.sqrLength() < 1e-12f) {
+        // Looking along `up`: keep the right axis as near world right as the direction allows,
+        // so that straight up and straight down are pure pitches.
+        Vec3 side = std::fabs(f.x) < 0.9f ? Vec3::right() : Vec3::forward();
+        r = side - f * dot(side, f);
+    }
     r = r.normalized();
     Vec3 u = cross(f, r);
     // Rotation matrix with columns r, u, f to quaternion.

@@ -17,7 +17,9 @@ void Object::setActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
-    if (was == now || world_->isConstructing()) return;
+    // Inside a construction scope too: live components must see it; new ones wait for the end
+    // of the scope (World::onActivated).
+    if (was == now) return;
     if (now)
         world_->onActivated(*this);
     else
@@ -55,7 +57,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
                       ps.z != 0 ? ws.z / ps.z : ws.z};
     }
     bool now = activeInHierarchy();
-    if (wasActive != now && !world_->isConstructing()) {
+    if (wasActive != now) {
         if (now)
             world_->onActivated(*this);
         else

@@ -31,6 +31,13 @@ public:
     bool activeInHierarchy() const;
     void setActive(bool active);
     bool isDestroyPending() const { return destroyPending_; }
+    /// Destruction was asked for this object or one of its parents (it goes at the end of the
+    /// frame either way).
+    bool isDestroyPendingInHierarchy() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (o->destroyPending_) return true;
+        return false;
+    }
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace bh {
 
 static uint64_t splitmix(uint64_t& x) {
@@ -42,7 +44,11 @@ int Random::range(int minInclusive, int maxExclusive) {
 
 float Random::value() { return static_cast<float>(nextU32()) / 4294967295.0f; }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    // Rounding can carry min + span * 1 a little past max; the range is closed, so clamp.
+    float v = min + (max - min) * value();
+    return min <= max ? std::clamp(v, min, max) : v;
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

@@ -108,13 +108,26 @@ void World::destroy(Component& c) {
 
 void World::endConstruction(Object* root) {
     assert(constructing_ > 0);
-    if (--constructing_ > 0 || !root) return;
-    if (root->activeInHierarchy()) onActivated(*root);
+    if (--constructing_ > 0) return;
+    if (root && root->activeInHierarchy() && !root->isDestroyPendingInHierarchy())
+        onActivated(*root);
+    // Trees built in the scope outside `root` (a nested scope's own root, or no root given)
+    // must not be left with components that never wake. Hooks may open a new scope or add
+    // components, so walk by index and stop at a new scope.
+    for (size_t i = 0; i < constructed_.size() && constructing_ == 0; ++i) {
+        Object* o = constructed_[i].get();
+        if (o && o->activeInHierarchy() && !o->isDestroyPendingInHierarchy()) onActivated(*o);
+    }
+    if (constructing_ == 0) constructed_.clear();
 }
 
 void World::componentAttached(Object& o, Component& c) {
     live_.push_back(&c);
-    if (constructing_ > 0 || !o.activeInHierarchy() || o.destroyPending_) return;
+    if (constructing_ > 0) {
+        if (constructed_.empty() || constructed_.back().get() != &o) constructed_.push_back(&o);
+        return;
+    }
+    if (!o.activeInHierarchy() || o.destroyPending_) return;
     c.awoken_ = true;
     c.Awake();
     if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
@@ -130,6 +143,11 @@ void World::onActivated(Object& o) {
         Component& c = *o.components_[i];
         if (!o.activeInHierarchy()) return;
         if (c.destroyPending_) continue;
+        if (!c.awoken_ && constructing_ > 0) {
+            // Activated inside a construction scope: it wakes when the scope ends.
+            if (constructed_.empty() || constructed_.back().get() != &o) constructed_.push_back(&o);
+            continue;
+        }
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();
@@ -154,7 +172,8 @@ void World::onDeactivated(Object& o) {
             c.OnDisable();
         }
     }
-    for (WorldSystem* s : systemOrder_) s->onObjectDeactivated(o);
+    // Systems may be made by the callbacks they cause: walk by index.
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onObjectDeactivated(o);
     for (size_t i = 0; i < o.children_.size(); ++i) {
         Object* child = o.children_[i];
         if (child->activeSelf_) onDeactivated(*child);
@@ -168,25 +187,34 @@ void World::detachFromParent(Object& o) {
     o.parent_ = nullptr;
 }
 
+void World::forgetLive(Component& c) {
+    auto it = std::find(live_.begin(), live_.end(), &c);
+    if (it != live_.end()) {
+        *it = nullptr;
+        ++liveNulls_;
+    }
+}
+
 void World::destroyTree(Object& o) {
     // Children first, as the tree comes apart from the leaves.
     while (!o.children_.empty()) destroyTree(*o.children_.back());
-    for (auto& c : o.components_) {
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
+    // The hooks may add components to this object (or children under it): walk by index, and
+    // let whatever they add go too.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enableCalled_) {
+            c.enableCalled_ = false;
+            c.OnDisable();
         }
     }
-    for (auto& c : o.components_) {
-        if (c->awoken_) c->OnDestroy();
-        for (WorldSystem* s : systemOrder_) s->onComponentDestroyed(*c);
-        auto it = std::find(live_.begin(), live_.end(), c.get());
-        if (it != live_.end()) {
-            *it = nullptr;
-            ++liveNulls_;
-        }
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.awoken_) c.OnDestroy();
+        for (size_t k = 0; k < systemOrder_.size(); ++k) systemOrder_[k]->onComponentDestroyed(c);
     }
-    for (WorldSystem* s : systemOrder_) s->onObjectDestroyed(o);
+    for (size_t k = 0; k < systemOrder_.size(); ++k) systemOrder_[k]->onObjectDestroyed(o);
+    while (!o.children_.empty()) destroyTree(*o.children_.back());
+    for (auto& c : o.components_) forgetLive(*c);
     detachFromParent(o);
     o.components_.clear();
     --objectCount_;
@@ -207,12 +235,9 @@ void World::flushDestroyed() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            for (WorldSystem* s : systemOrder_) s->onComponentDestroyed(*c);
-            auto it = std::find(live_.begin(), live_.end(), c);
-            if (it != live_.end()) {
-                *it = nullptr;
-                ++liveNulls_;
-            }
+            for (size_t k = 0; k < systemOrder_.size(); ++k)
+                systemOrder_[k]->onComponentDestroyed(*c);
+            forgetLive(*c);
             auto owned = std::find_if(o.components_.begin(), o.components_.end(),
                                       [&](auto& p) { return p.get() == c; });
             if (owned != o.components_.end()) o.components_.erase(owned);
@@ -233,10 +258,6 @@ void World::flushDestroyed() {
     unloading_.erase(std::remove_if(unloading_.begin(), unloading_.end(),
                                     [](auto& s) { return s->roots_.empty(); }),
                      unloading_.end());
-    if (liveNulls_ > 64 && liveNulls_ * 4 > live_.size()) {
-        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-        liveNulls_ = 0;
-    }
 }
 
 void World::forEachObject(const std::function<bool(Object&)>& fn) const {
@@ -312,15 +333,14 @@ Object* World::findByPath(std::string_view path) const {
 
 void World::addHook(Phase phase, int order, std::function<void()> fn) {
     auto& list = hooks_[static_cast<int>(phase)];
-    Hook h{order, std::move(fn)};
-    auto it = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const Hook& x) { return o < x.order; });
-    list.insert(it, std::move(h));
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Hook& x) { return order < x.order; });
+    list.insert(it, Hook{order, std::move(fn)});
 }
 
 void World::runHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
-    for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+    for (auto it = list.begin(); it != list.end(); ++it) it->fn();
 }
 
 void World::runStarts() {
@@ -381,11 +401,18 @@ void World::tick(double dt) {
     runHooks(Phase::Render);
     runHooks(Phase::EndOfFrame);
     flushDestroyed();
+    // Only here, outside every walk over the list: a flush inside the frame (an immediate scene
+    // unload) must not move the components an update loop is walking.
+    if (liveNulls_ > 64 && liveNulls_ * 4 > live_.size()) {
+        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        liveNulls_ = 0;
+    }
 }
 
 void World::run(double seconds, double dt) {
-    double end = time_.time + seconds - 1e-9;
-    while (time_.time < end) tick(dt);
+    if (dt <= 0) return;
+    double end = time_.unscaledTime + seconds - 1e-9;
+    while (time_.unscaledTime < end) tick(dt);
 }
 
 void World::setApplicationPause(bool paused) {

@@ -2,6 +2,7 @@
 // The world: loaded scenes, their objects and components, the clock, the random source and the
 // frame loop. One world is current at a time (World::current()); tests make their own.
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,8 +73,9 @@ public:
     /// Destroys at the end of the frame.
     void destroy(Object& obj);
     void destroy(Component& c);
-    /// While construction is open, new components do not run their hooks; endConstruction runs
-    /// Awake and OnEnable for the tree in hierarchy order. Nests.
+    /// While construction is open, new components do not run their hooks. The outermost
+    /// endConstruction runs Awake and OnEnable for `root`'s tree in hierarchy order, then for any
+    /// other active object that got components inside the scope (creation order). Nests.
     void beginConstruction() { ++constructing_; }
     void endConstruction(Object* root);
     bool isConstructing() const { return constructing_ > 0; }
@@ -83,7 +85,7 @@ public:
     T* findFirstObjectOfType() const {
         T* found = nullptr;
         forEachObject([&](Object& o) {
-            if (found || o.isDestroyPending() || !o.activeInHierarchy()) return !found;
+            if (found || o.isDestroyPendingInHierarchy() || !o.activeInHierarchy()) return !found;
             for (auto& c : o.components())
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyPending()) {
                     found = t;
@@ -119,11 +121,13 @@ public:
     // The frame loop.
     /// Runs one frame of `dt` unscaled seconds.
     void tick(double dt);
-    /// Runs frames of `dt` until `seconds` of simulated time have passed.
+    /// Runs frames of `dt` until `seconds` of frame time have passed (unscaled, so a time scale
+    /// of 0 does not stop it).
     void run(double seconds, double dt = 1.0 / 60.0);
     void setApplicationPause(bool paused);
     void setApplicationFocus(bool focused);
-    /// Registers `fn` for a phase; lower `order` runs first.
+    /// Registers `fn` for a phase; lower `order` runs first. May be called from a running hook: a
+    /// new hook placed after the running one runs in the same pass.
     void addHook(Phase phase, int order, std::function<void()> fn);
 
     template <class S>
@@ -160,6 +164,7 @@ private:
     void componentAttached(Object& o, Component& c);
     void destroyTree(Object& o);
     void detachFromParent(Object& o);
+    void forgetLive(Component& c);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
@@ -168,13 +173,15 @@ private:
     std::vector<Ref<Object>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     std::vector<std::unique_ptr<Scene>> unloading_;
-    std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+    // Lists, so that a hook added while its phase runs moves no running hook.
+    std::list<Hook> hooks_[static_cast<int>(Phase::Count)];
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     Time time_;
     Random random_;
     double fixedAccumulator_ = 0;
     int constructing_ = 0;
+    std::vector<Ref<Object>> constructed_;  // objects given components inside the open scope
     size_t objectCount_ = 0;
     World* previous_ = nullptr;
 };
