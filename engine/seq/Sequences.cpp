@@ -122,26 +122,38 @@ bool Sequences::isRunning(uint32_t index, uint32_t generation) const {
 
 void Sequences::resume(uint32_t index) {
     records_[index].running = true;
+    runningStack_.push_back(index);
     records_[index].h.promise().wait = WaitKind::None;
     records_[index].h.resume();
-    // records_ may have grown during the resume; re-read by index.
-    Record& r = records_[index];
-    r.running = false;
-    if (r.stopRequested || r.h.done()) {
-        finish(index);
-    }
+    runningStack_.pop_back();
+    settle(index);
 }
 
-void Sequences::finish(uint32_t index) {
-    uint32_t parent = records_[index].parent;
-    bool stopped = records_[index].stopRequested;
-    destroyRecord(index);
-    // A parent waiting for this sequence goes on right away (unless it is being stopped).
-    if (parent && records_[parent].live && !records_[parent].stopRequested &&
-        records_[parent].h.promise().wait == WaitKind::Sequence && !records_[parent].running) {
-        (void)stopped;
-        resume(parent);
+void Sequences::settle(uint32_t index) {
+    // records_ may have grown while the sequence ran; re-read by index.
+    Record& r = records_[index];
+    r.running = false;
+    const uint32_t parent = r.parent;
+    const bool stopped = r.stopRequested;
+    const bool ended = stopped || r.h.done();
+    if (ended) destroyRecord(index);
+    // Sequences up the chain that were stopped while this one ran go now, with what they own:
+    // their frames had to outlive the stop, as this one may have used them. Ancestors on the
+    // call stack are settled when they return.
+    uint32_t doomed = 0;
+    for (uint32_t i = parent, steps = 0; i != 0 && steps < records_.size(); ++steps) {
+        const Record& a = records_[i];
+        if (!a.live || a.running) break;
+        if (a.stopRequested) doomed = i;
+        i = a.parent;
     }
+    if (doomed && !hasRunningDescendant(doomed)) destroyRecord(doomed);
+    // A sequence that awaits this one goes on at once when it has come to its end.
+    if (!ended || stopped || !parent) return;
+    const Record& p = records_[parent];
+    if (!p.live || p.running || p.stopRequested) return;
+    const auto& promise = p.h.promise();
+    if (promise.wait == WaitKind::Sequence && promise.childIndex == index) resume(parent);
 }
 
 void Sequences::destroyRecord(uint32_t index) {
@@ -154,42 +166,46 @@ void Sequences::destroyRecord(uint32_t index) {
     if (++r.generation == 0) r.generation = 1;
     --running_;
     free_.push_back(index);
-    // Children owned by this sequence go with it.
+    // Children owned by this sequence go with it; sequences it merely awaited are let go.
     for (uint32_t i = 1; i < records_.size(); ++i) {
         Record& c = records_[i];
-        if (c.live && c.parent == index) {
-            if (c.ownedByParent) {
-                if (c.running)
-                    c.stopRequested = true;
-                else
-                    destroyRecord(i);
-            } else {
-                c.parent = 0;
-            }
+        if (!c.live || c.parent != index) continue;
+        if (c.ownedByParent && !c.running) {
+            destroyRecord(i);
+            continue;
         }
+        if (c.ownedByParent) c.stopRequested = true;  // on the call stack: ends when it returns
+        records_[i].parent = 0;
     }
     if (h) h.destroy();
 }
 
-void Sequences::stop(SeqHandle& handle) {
-    if (handle.owner_ != this || !isRunning(handle.index_, handle.generation_)) {
-        handle.reset();
-        return;
-    }
-    Record& r = records_[handle.index_];
-    if (r.running || r.h.promise().wait == WaitKind::Sequence) {
-        // Either inside its own resume, or suspended on a child that may be running: stop it
-        // when control comes back.
-        r.stopRequested = true;
-        if (!r.running) {
-            uint32_t idx = handle.index_;
-            bool childRunning = false;
-            for (auto& c : records_)
-                if (c.live && c.parent == idx && c.running) childRunning = true;
-            if (!childRunning) destroyRecord(idx);
+bool Sequences::hasRunningDescendant(uint32_t index) const {
+    // The call stack is short; walk up from each running record. The bound guards against
+    // sequences that await each other in a ring.
+    for (uint32_t running : runningStack_) {
+        uint32_t i = records_[running].parent;
+        for (size_t steps = 0; i != 0 && steps < records_.size(); ++steps) {
+            if (i == index) return true;
+            i = records_[i].parent;
         }
-    } else {
-        destroyRecord(handle.index_);
+    }
+    return false;
+}
+
+bool Sequences::ownerDying(const Record& r) const {
+    return r.owner->isDestroyPending() || r.owner->object().isDestroyPendingInHierarchy();
+}
+
+void Sequences::stop(SeqHandle& handle) {
+    if (handle.owner_ == this && isRunning(handle.index_, handle.generation_)) {
+        uint32_t index = handle.index_;
+        // A sequence on the call stack, or awaited by one, must keep its frame until control
+        // comes back to the scheduler; it never resumes from here on.
+        if (records_[index].running || hasRunningDescendant(index))
+            records_[index].stopRequested = true;
+        else
+            destroyRecord(index);
     }
     handle.reset();
 }
@@ -236,32 +252,34 @@ void Sequences::waitForPredicate(Sequence::promise_type& p, const std::function<
 
 bool Sequences::startChild(Sequence::promise_type& parent, Sequence::Handle child) {
     if (!child) return false;
-    Component* owner = records_[parent.record].owner;
+    const uint32_t parentRecord = parent.record;
+    Component* owner = records_[parentRecord].owner;
     uint32_t index = adopt(*owner, child);
-    records_[index].parent = parent.record;
+    records_[index].parent = parentRecord;
     records_[index].ownedByParent = true;
     parent.wait = WaitKind::Sequence;
     parent.childIndex = index;
     parent.childGeneration = records_[index].generation;
-    uint32_t parentRecord = parent.record;
     records_[index].running = true;
+    runningStack_.push_back(index);
     child.promise().wait = WaitKind::None;
     child.resume();
+    runningStack_.pop_back();
     Record& r = records_[index];
     r.running = false;
-    if (r.stopRequested || r.h.done()) {
-        // Ended at once: the parent goes on without suspending.
-        records_[index].parent = 0;
-        destroyRecord(index);
-        if (records_[parentRecord].stopRequested) return true;  // parent stopped meanwhile
-        records_[parentRecord].h.promise().wait = WaitKind::None;
-        return false;
-    }
-    return true;
+    if (!r.stopRequested && !r.h.done()) return true;
+    // Ended at once: the parent goes on without suspending, unless it was stopped meanwhile (it
+    // is on the call stack, so the resume that runs it ends it when it suspends).
+    r.parent = 0;
+    destroyRecord(index);
+    if (records_[parentRecord].stopRequested) return true;
+    parent.wait = WaitKind::None;
+    return false;
 }
 
 bool Sequences::waitForHandle(Sequence::promise_type& parent, uint32_t index, uint32_t gen) {
-    if (!isRunning(index, gen)) return false;
+    // Awaiting its own end could never finish: go on instead of hanging.
+    if (!isRunning(index, gen) || index == parent.record) return false;
     parent.wait = WaitKind::Sequence;
     parent.childIndex = index;
     parent.childGeneration = gen;
@@ -299,7 +317,8 @@ void Sequences::runPhase(WaitKind phaseKind) {
     for (uint32_t i = 1; i < n; ++i) {
         Record& r = records_[i];
         if (!r.live || r.running || r.stopRequested) continue;
-        if (!ready(r, phaseKind)) continue;
+        // A sequence whose owner goes at the end of this frame does not run again.
+        if (ownerDying(r) || !ready(r, phaseKind)) continue;
         resume(i);
     }
 }

@@ -36,20 +36,24 @@ private:
         uint32_t generation = 1;
         uint32_t parent = 0;  // record of the sequence that awaits this one directly (0: none)
         bool live = false;
-        bool running = false;  // inside resume right now
+        bool running = false;  // on the call stack: resumed and not yet suspended again
+        // Stopped while it (or a sequence it awaits) was running; ended once that returns.
         bool stopRequested = false;
         bool ownedByParent = false;
     };
     uint32_t adopt(Component& owner, Sequence::Handle h);
     void resume(uint32_t index);
-    void finish(uint32_t index);
+    void settle(uint32_t index);
     void destroyRecord(uint32_t index);
+    bool hasRunningDescendant(uint32_t index) const;
+    bool ownerDying(const Record& r) const;
     bool ready(const Record& r, WaitKind phaseKind) const;
     void runPhase(WaitKind phaseKind);
 
     World& world_;
     std::vector<Record> records_;
     std::vector<uint32_t> free_;
+    std::vector<uint32_t> runningStack_;  // records on the call stack, innermost last
     size_t running_ = 0;
     int64_t physicsSteps_ = 0;
     int64_t endOfFrames_ = 0;
