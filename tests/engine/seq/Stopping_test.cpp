@@ -1,0 +1,326 @@
+// How sequences end early: by handle, by their component, by deactivation or destruction of their
+// owner, or by their own hand. A stopped sequence never resumes and its locals are destroyed.
+#include <gtest/gtest.h>
+
+#include "tests/engine/seq/SeqKit.h"
+
+using bhtest::at;
+using bhtest::Hook;
+using bhtest::Journal;
+using bhtest::Probe;
+using bhtest::Token;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+enum class Wait { Frame, Seconds, RealSeconds, PhysicsStep, EndOfFrame, Until, Child, Handle };
+
+bh::Sequence forever() {
+    for (;;) co_await bh::nextFrame();
+}
+
+bh::Sequence childLoop(int* alive, int* resumes) {
+    Token t(alive);
+    for (;;) {
+        co_await bh::nextFrame();
+        ++*resumes;
+    }
+}
+
+/// Loops on one kind of wait, counting resumes; holds a token in its frame.
+bh::Sequence looping(Wait kind, [[maybe_unused]] Token token, int* resumes, int* childAlive,
+                     bh::SeqHandle other) {
+    static const bool never = false;
+    for (;;) {
+        switch (kind) {
+            case Wait::Frame:
+                co_await bh::nextFrame();
+                break;
+            case Wait::Seconds:
+                co_await bh::waitSeconds(0.01);
+                break;
+            case Wait::RealSeconds:
+                co_await bh::waitRealSeconds(0.01);
+                break;
+            case Wait::PhysicsStep:
+                co_await bh::nextPhysicsStep();
+                break;
+            case Wait::EndOfFrame:
+                co_await bh::endOfFrame();
+                break;
+            case Wait::Until:
+                co_await bh::waitUntil([] { return !never; });
+                break;
+            case Wait::Child:
+                co_await childLoop(childAlive, resumes);
+                break;
+            case Wait::Handle:
+                co_await other;
+                break;
+        }
+        ++*resumes;
+    }
+}
+
+struct Rig {
+    Journal j;
+    bh::World w;
+    bh::Object& parent = w.createObject("parent");
+    bh::Object& obj = w.createObject("obj", &parent);
+    Probe* owner = obj.addComponent<Probe>(j, "owner");
+    Probe* bystander = w.createObject("bystander").addComponent<Probe>(j, "bystander");
+    int alive = 0, childAlive = 0, resumes = 0;
+};
+
+}  // namespace
+
+TEST(Stopping, EveryWayOfStoppingEndsTheSequenceAndDestroysItsLocals) {
+    enum class How {
+        Handle,
+        StopAll,
+        DeactivateObject,
+        DeactivateParent,
+        DestroyObject,
+        DestroyParent,
+        DestroyComponent,
+        UnloadScene
+    };
+    struct Case {
+        const char* name;
+        How how;
+        bool deferred;  // destruction: the locals go in the end-of-frame flush
+    };
+    const Case cases[] = {{"by handle", How::Handle, false},
+                          {"stopAllSequences", How::StopAll, false},
+                          {"object deactivated", How::DeactivateObject, false},
+                          {"parent deactivated", How::DeactivateParent, false},
+                          {"object destroyed", How::DestroyObject, true},
+                          {"parent destroyed", How::DestroyParent, true},
+                          {"component destroyed", How::DestroyComponent, true},
+                          {"scene unloaded", How::UnloadScene, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        auto& level = r.w.createScene("Level_01", 2);
+        if (c.how == How::UnloadScene) {
+            auto& root = r.w.createObject("root", nullptr, &level);
+            r.parent.setParent(&root);
+        }
+        bh::SeqHandle h =
+            r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
+        r.w.tick(kFrame);
+        r.w.tick(kFrame);
+        ASSERT_EQ(r.resumes, 2);
+        ASSERT_EQ(r.alive, 1);
+        ASSERT_TRUE(h.isRunning());
+
+        switch (c.how) {
+            case How::Handle:
+                r.owner->stopSequence(h);
+                break;
+            case How::StopAll:
+                r.owner->stopAllSequences();
+                break;
+            case How::DeactivateObject:
+                r.obj.setActive(false);
+                break;
+            case How::DeactivateParent:
+                r.parent.setActive(false);
+                break;
+            case How::DestroyObject:
+                r.w.destroy(r.obj);
+                break;
+            case How::DestroyParent:
+                r.w.destroy(r.parent);
+                break;
+            case How::DestroyComponent:
+                r.w.destroy(*r.owner);
+                break;
+            case How::UnloadScene:
+                r.w.unloadScene(level);
+                break;
+        }
+        if (!c.deferred) {
+            EXPECT_EQ(r.alive, 0) << "locals go at once";
+            EXPECT_FALSE(h.isRunning());
+        }
+        for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+        EXPECT_EQ(r.resumes, 2) << "never resumes";
+        EXPECT_EQ(r.alive, 0);
+        EXPECT_FALSE(h.isRunning());
+        EXPECT_EQ(r.w.system<bh::Sequences>().runningCount(), 0u);
+    }
+}
+
+TEST(Stopping, StoppingByHandleWorksForEveryKindOfWait) {
+    const Wait kinds[] = {Wait::Frame,      Wait::Seconds, Wait::RealSeconds, Wait::PhysicsStep,
+                          Wait::EndOfFrame, Wait::Until,   Wait::Child,       Wait::Handle};
+    for (Wait kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Rig r;
+        bh::SeqHandle target = r.bystander->startSequence(forever());
+        bh::SeqHandle h = r.owner->startSequence(
+            looping(kind, Token(&r.alive), &r.resumes, &r.childAlive, target));
+        for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+        if (kind == Wait::Child) {
+            EXPECT_EQ(r.childAlive, 1);
+        }
+        r.owner->stopSequence(h);
+        EXPECT_EQ(r.alive, 0);
+        EXPECT_EQ(r.childAlive, 0) << "an awaited child goes with its parent";
+        const int before = r.resumes;
+        for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+        EXPECT_EQ(r.resumes, before);
+        EXPECT_TRUE(target.isRunning()) << "a sequence awaited by handle is not the waiter's";
+        EXPECT_FALSE(h.isRunning());
+        EXPECT_FALSE(h) << "the handle was cleared";
+    }
+}
+
+TEST(Stopping, StoppingOneSequenceLeavesTheOthers) {
+    Rig r;
+    int a = 0, b = 0;
+    bh::SeqHandle ha =
+        r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &a, nullptr, {}));
+    r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &b, nullptr, {}));
+    r.bystander->startSequence(forever());
+    r.w.tick(kFrame);
+    r.owner->stopSequence(ha);
+    r.w.tick(kFrame);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(r.alive, 1);
+    r.owner->stopAllSequences();
+    EXPECT_EQ(r.w.system<bh::Sequences>().runningCount(), 1u) << "the bystander's";
+}
+
+namespace {
+
+struct SelfStop {
+    bh::SeqHandle handle;
+    Probe* owner = nullptr;
+    int alive = 0;
+    Lines log;
+};
+
+enum class Self { StopHandle, StopAll, DeactivateObject, DeactivateParent, DestroyObject };
+
+bh::Sequence stopsItself(SelfStop* s, Self how, bh::World* w) {
+    Token t(&s->alive);
+    co_await bh::nextFrame();
+    s->log.push_back("before");
+    switch (how) {
+        case Self::StopHandle:
+            s->owner->stopSequence(s->handle);
+            break;
+        case Self::StopAll:
+            s->owner->stopAllSequences();
+            break;
+        case Self::DeactivateObject:
+            s->owner->object().setActive(false);
+            break;
+        case Self::DeactivateParent:
+            s->owner->object().parent()->setActive(false);
+            break;
+        case Self::DestroyObject:
+            w->destroy(s->owner->object());
+            break;
+    }
+    s->log.push_back("goes on to its next wait");
+    co_await bh::nextFrame();
+    s->log.push_back("after");
+}
+
+}  // namespace
+
+TEST(Stopping, ASequenceThatStopsItselfEndsAtItsNextWait) {
+    for (Self how : {Self::StopHandle, Self::StopAll, Self::DeactivateObject,
+                     Self::DeactivateParent, Self::DestroyObject}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Rig r;
+        SelfStop s;
+        s.owner = r.owner;
+        s.handle = r.owner->startSequence(stopsItself(&s, how, &r.w));
+        r.j.clear();
+        for (int i = 0; i < 4; ++i) r.w.tick(kFrame);
+        EXPECT_EQ(s.log, (Lines{"before", "goes on to its next wait"}));
+        EXPECT_EQ(s.alive, 0);
+        EXPECT_FALSE(s.handle.isRunning());
+        if (how == Self::DeactivateObject || how == Self::DeactivateParent) {
+            EXPECT_EQ(r.j.count("owner:OnDisable"), 1u);
+        }
+    }
+}
+
+TEST(Stopping, SequencesStartedOnAnInactiveObjectDoNotRun) {
+    Rig r;
+    r.parent.setActive(false);
+    int alive = 0, resumes = 0;
+    bh::SeqHandle h =
+        r.owner->startSequence(looping(Wait::Frame, Token(&alive), &resumes, nullptr, {}));
+    EXPECT_FALSE(h.isRunning());
+    EXPECT_EQ(alive, 0) << "its frame, with its arguments, is gone";
+    r.parent.setActive(true);
+    for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+    EXPECT_EQ(resumes, 0) << "activation later does not start it";
+
+    // Nor on a component that is being destroyed.
+    r.w.destroy(*r.owner);
+    h = r.owner->startSequence(looping(Wait::Frame, Token(&alive), &resumes, nullptr, {}));
+    EXPECT_FALSE(h.isRunning());
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(Stopping, ADeactivatedSequenceStaysStoppedAfterReactivation) {
+    Rig r;
+    r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
+    r.w.tick(kFrame);
+    r.obj.setActive(false);
+    r.obj.setActive(true);
+    for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+    EXPECT_EQ(r.resumes, 1);
+    // Sequences started again after reactivation run as usual.
+    r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
+    r.w.tick(kFrame);
+    EXPECT_EQ(r.resumes, 2);
+}
+
+TEST(Stopping, DisablingTheComponentDoesNotStopItsSequences) {
+    Rig r;
+    r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
+    r.owner->setEnabled(false);
+    r.w.tick(kFrame);
+    EXPECT_EQ(r.resumes, 1);
+}
+
+TEST(Stopping, StaleAndForeignHandlesAreHarmless) {
+    Rig r;
+    bh::SeqHandle none;
+    r.owner->stopSequence(none);
+    bh::SeqHandle h = r.owner->startSequence(forever());
+    bh::SeqHandle copy = h, stale = h;
+    r.owner->stopSequence(h);
+    r.owner->stopSequence(copy);                             // already stopped
+    bh::SeqHandle next = r.owner->startSequence(forever());  // reuses the record
+    r.owner->stopSequence(stale);
+    EXPECT_TRUE(next.isRunning()) << "an old handle never stops a new sequence";
+    EXPECT_FALSE(stale.isRunning());
+    // Any component may stop a sequence by its handle.
+    r.bystander->stopSequence(next);
+    EXPECT_FALSE(next.isRunning());
+}
+
+TEST(Stopping, TheWorldEndingDestroysRunningSequences) {
+    int alive = 0, resumes = 0;
+    {
+        Journal j;
+        bh::World w;
+        auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+        p->startSequence(looping(Wait::Seconds, Token(&alive), &resumes, nullptr, {}));
+        w.tick(kFrame);
+        ASSERT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0);
+}
