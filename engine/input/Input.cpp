@@ -41,7 +41,8 @@ Vec2 Input::joystick() {
     const State& s = state();
     float len = s.raw.length();
     if (len <= s.deadZone || len <= 0.0f) return {};
-    float scaled = std::min(1.0f, (len - s.deadZone) / (1.0f - s.deadZone));
+    // The stick's corners lie outside the unit circle; they read as its rim.
+    float scaled = std::min(1.0f, (std::min(len, 1.0f) - s.deadZone) / (1.0f - s.deadZone));
     return s.raw * (scaled / len);
 }
 
@@ -71,10 +72,7 @@ void Input::setJoystick(float horizontal, float vertical) {
     // NaN from a broken device or a bad driver line reads as centred.
     if (!std::isfinite(horizontal)) horizontal = 0;
     if (!std::isfinite(vertical)) vertical = 0;
-    Vec2 v{std::clamp(horizontal, -1.0f, 1.0f), std::clamp(vertical, -1.0f, 1.0f)};
-    float len = v.length();
-    if (len > 1.0f) v = v * (1.0f / len);
-    state().raw = v;
+    state().raw = {std::clamp(horizontal, -1.0f, 1.0f), std::clamp(vertical, -1.0f, 1.0f)};
 }
 
 bool Input::setAxis(std::string_view name, float value) {

@@ -27,8 +27,8 @@ class Input {
     /// True in the one frame after the key went up.
     static bool GetKeyUp(Key key);
 
-    /// Sets the joystick; each axis is clamped to [-1, 1] and the vector to length 1. It stays
-    /// until set again.
+    /// Sets the joystick; each axis is clamped to [-1, 1] (and the reading to length 1). It
+    /// stays until set again.
     static void setJoystick(float horizontal, float vertical);
     /// Sets one axis by name ("Horizontal" or "Vertical"); false for an unknown name.
     static bool setAxis(std::string_view name, float value);
