@@ -31,7 +31,9 @@ const char* usageText() {
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
            "  --bench-render       render --frames N frames and print frame times\n"
            "  --frames N           frame count for --bench-render (default 600)\n"
-           "  --status             headless in real time with a live status line\n";
+           "  --status             headless in real time with a live status line\n"
+           "  --rebuild-gather-lists SCENE OUT\n"
+           "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -84,6 +86,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.assetsDir)) return false;
         } else if (a == "--log-level") {
             if (!value(o.logLevel)) return false;
+        } else if (a == "--rebuild-gather-lists") {
+            if (!value(o.authorScene) || !value(o.authorOut)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else {

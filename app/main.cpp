@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/AuthorTools.h"
 #include "app/CheckScenes.h"
 #include "engine/data/Assets.h"
 #include "engine/platform/Log.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
         bh::Log::setLevel(bh::LogLevel::Error);
         if (!options.assetsDir.empty()) bh::Assets::get().setRoot(options.assetsDir);
         return app::checkScenes(std::cout);
+    }
+    if (!options.authorScene.empty()) {
+        bh::Log::setLevel(bh::LogLevel::Error);
+        if (!options.assetsDir.empty()) bh::Assets::get().setRoot(options.assetsDir);
+        return app::rebuildGatherLists(options.authorScene, options.authorOut, std::cout);
     }
     app::App game(options);
     if (!game.init()) return 1;

@@ -6,6 +6,8 @@
 #include "game/core/LevelCheck.h"
 #include "game/core/PoolingManager.h"
 #include "game/production/ProductionArea_Base.h"
+#include "game/production/ProductionArea_Boxes.h"
+#include "game/production/ProductionArea_Boxes.h"
 #include "game/progression/UnlockedParameters_Base.h"
 
 namespace {

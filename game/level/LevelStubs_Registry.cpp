@@ -5,6 +5,7 @@
 #include "game/level/LevelDataHolder_ForDatabase.h"
 #include "game/level/Tutorial_Manager.h"
 #include "game/production/ProductionArea_Base.h"
+#include "game/production/ProductionArea_Base.h"
 #include "game/progression/Player_Upgrade_Parameters.h"
 #include "game/progression/UnlockedParameters_Base.h"
 #include "game/ui/UI_Handler.h"
@@ -13,10 +14,6 @@ Tutorial_Manager* Tutorial_Manager::Instance() {
     return bh::World::current().findFirstObjectOfType<Tutorial_Manager>();
 }
 
-BH_REGISTER_COMPONENT(ProductionArea_Base) {
-    type.field("rawMaterial", &ProductionArea_Base::rawMaterial);
-}
-BH_REGISTER_COMPONENT_BASE(ProductionArea_Boxes, ProductionArea_Base) {}
 BH_REGISTER_COMPONENT(UnlockedParameters_Base) {
     type.field("AreaStatus", &UnlockedParameters_Base::AreaStatus);
     type.field("Production_Item", &UnlockedParameters_Base::Production_Item);
