@@ -220,3 +220,18 @@ TEST_F(FieldsTest, WritesValuesBackInTheirFileForm) {
     EXPECT_EQ(t->findField("color")->get(p, ctx).dump(), "[1,0.5,0,1]");
     EXPECT_EQ(t->findField("curve")->get(p, ctx).dump(), R"([[0,0,0,"inf"]])");
 }
+
+TEST_F(FieldsTest, PropertiesGoThroughTheirSetter) {
+    auto r = load(
+        R"({"objects": [{"name": "G", "components": [{"type": "Gauge", "fields": {"level": -4}}]}]})");
+    ASSERT_TRUE(r) << r.error();
+    Gauge* g = get<Gauge>("Mem/G");
+    EXPECT_EQ(g->level(), 0);
+    EXPECT_EQ(g->sets, 1);
+    bh::WriteContext ctx;
+    EXPECT_EQ(bh::Registry::get().typeOf(*g)->findField("level")->get(g, ctx), 0);
+    auto bad = load(
+        R"({"objects": [{"name": "G", "components": [{"type": "Gauge", "fields": {"level": "x"}}]}]})",
+        "Bad");
+    EXPECT_FALSE(bad);
+}

@@ -98,6 +98,21 @@ class SpecialHolder : public Holder {
     int extra = 0;
 };
 
+/// A value reached through a getter and a setter.
+class Gauge : public bh::Component {
+    BH_COMPONENT(Gauge)
+  public:
+    int level() const { return level_; }
+    void setLevel(int v) {
+        level_ = v < 0 ? 0 : v;
+        ++sets;
+    }
+    int sets = 0;
+
+  private:
+    int level_ = 0;
+};
+
 class AbstractThing : public bh::Component {
     BH_COMPONENT(AbstractThing)
   public:

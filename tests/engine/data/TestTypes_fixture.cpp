@@ -53,3 +53,7 @@ BH_REGISTER_COMPONENT_BASE(SpecialHolder, Holder) {
 }
 
 BH_REGISTER_COMPONENT(AbstractThing) {}
+
+BH_REGISTER_COMPONENT(Gauge) {
+    type.property<int>("level", &Gauge::level, &Gauge::setLevel);
+}
