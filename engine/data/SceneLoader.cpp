@@ -364,17 +364,6 @@ class Builder {
     }
 };
 
-/// Runs Awake and OnEnable for freshly built roots, in order.
-void activate(World& world, const std::vector<Object*>& roots) {
-    std::vector<Ref<Object>> refs(roots.begin(), roots.end());
-    for (auto& r : refs) {
-        Object* o = r.get();
-        if (!o || o->isDestroyPending()) continue;
-        world.beginConstruction();
-        world.endConstruction(o);
-    }
-}
-
 }  // namespace
 
 Result<Scene*> SceneLoader::load(World& world, std::string_view sceneName, int buildIndex,
@@ -421,15 +410,18 @@ Result<Scene*> SceneLoader::loadDocument(World& world, const Json& doc, std::str
         if (!(ok = b.buildObject(node, nullptr, scope, made))) break;
     }
     if (ok) ok = b.applyFields();
-    world.endConstruction(nullptr);
     if (!ok) {
+        // Destroyed before the construction scope closes, so that nothing of it wakes.
         world.unloadScene(scene, true);
+        world.endConstruction(nullptr);
         if (world.findScene(previousActive->name()) == previousActive)
             world.setActiveScene(*previousActive);
         return Error{b.error()};
     }
     if (beforeAwake) beforeAwake(scene);
-    activate(world, scene.roots());
+    // Closing the outermost scope runs Awake and OnEnable for everything built, in the order
+    // it was built (hierarchy order).
+    world.endConstruction(nullptr);
     return &scene;
 }
 
@@ -449,11 +441,11 @@ Result<Object*> SceneLoader::instantiateTemplate(World& world, std::string_view 
         if (rotation) root->setRotation(*rotation);
     }
     if (!ok) {
-        world.endConstruction(nullptr);
         if (root) {
             world.destroy(*root);
             world.flushDestroyed();
         }
+        world.endConstruction(nullptr);
         return Error{b.error()};
     }
     world.endConstruction(root);
