@@ -4,10 +4,8 @@
 #include "game/core/ChangeCamTarget.h"
 #include "game/core/ENUM.h"
 #include "game/economy/GarbageSystem.h"
-#include "game/player/ProductReciever_Base.h"
 
 BH_REGISTER_COMPONENT(ENUM) {}
-BH_REGISTER_COMPONENT(ProductReciever_Base) {}
 BH_REGISTER_COMPONENT(GarbageSystem) {}
 BH_REGISTER_COMPONENT(HouseConstructionManager) {}
 BH_REGISTER_COMPONENT(ChangeCamTarget) { type.field("PlayerCamTarget", &ChangeCamTarget::PlayerCamTarget); }

@@ -17,4 +17,6 @@ public:
     virtual void ReadData_Player_Upgrade() {}
     virtual void ReadData_Waiter_Upgrade() {}
     virtual void ReadData_Worker_Upgrade() {}
+    /// Writes the production areas' upgrade records (called after every shelf-count change).
+    virtual void Save_UgradePrems() {}
 };

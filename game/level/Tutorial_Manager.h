@@ -9,4 +9,8 @@ public:
     /// Re-evaluates the current tutorial step from its saved flags.
     virtual void Initilize_Tutorial() { ++initialiseCount; }
     int initialiseCount = 0;
+    // Step reports from the carrying loop; each checks its own step flag.
+    virtual void Boxes_Picked() {}
+    virtual void Burger_Picked_From_Cooker() {}
+    virtual void Boxes_Delivered_To_Cooker() {}
 };

@@ -1,0 +1,229 @@
+#include "game/player/ItemReciver_InPlayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/data/ReadContext.h"
+#include "engine/data/Register.h"
+#include "engine/platform/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/core/Item.h"
+#include "game/core/PoolingManager.h"
+#include "game/core/ReferenceManager.h"
+#include "game/logistics/LevelStart_Truck_Unloading.h"
+#include "game/production/ProductionArea_Base.h"
+#include "game/ui/Items_In_Player_UI_Manager.h"
+#include "game/ui/Vibration_Manager.h"
+
+namespace {
+float flightSeconds() {
+    ReferenceManager* r = ReferenceManager::Instance.get();
+    return r ? r->movementSpeed : 0.25f;
+}
+}  // namespace
+
+void ItemReciver_InPlayer::Start() {
+    ProductReciever_Base::Start();
+    slides_.reserve(AllProductsAvalible.capacity());
+}
+
+void ItemReciver_InPlayer::setLabel(const char* text) {
+    if (label_ == text) return;
+    label_ = text;
+    // The label is any registered text component; it is written only when its text changes.
+    bh::Component* c = maxItemText.get();
+    if (!c) return;
+    if (const bh::TypeInfo* t = bh::Registry::get().typeOf(*c))
+        if (const bh::Field* f = t->findField("text")) {
+            bh::ReadContext ctx;
+            f->set(c, bh::Json(label_), ctx);
+        }
+}
+
+void ItemReciver_InPlayer::StackUpdate() {
+    if (IsCapacityAtMax()) {
+        setLabel("MAX");
+        if (bh::Component* c = maxItemText.get())
+            c->object().localPosition =
+                bh::Vec3{0, yPos * static_cast<float>(AllProductsAvalible.size()) * 1.1f, 0};
+    } else {
+        setLabel("");
+    }
+    ProductReciever_Base::StackUpdate();
+}
+
+bool ItemReciver_InPlayer::AddProtuctInPlayer(ProductionArea_Base& area, CarryCallback onLanded) {
+    int n = curently_Product_In_Player;
+    int length = static_cast<int>(AllProductsAvalible.size());
+    bh::Vec3 target = n <= 0 ? bh::Vec3{} : slotPosition(length);
+    if (length < n || n >= CurrentRecievingCapacity) return false;
+    bh::Object* holder = ProductHolder_Parent.get();
+    PoolingManager* pools = PoolingManager::Instance();
+    if (!holder || !pools) return false;
+    RawMaterial kind = area.productKind();
+    bh::Object* from = area.slot(area.CurrentActive_Products);
+    bh::Object* obj = pools->Instantiate(kind, from ? *from : area.object());
+    if (!obj) return false;
+    Item* item = obj->getComponent<Item>();
+    if (!item) {
+        pools->Destroy(kind, *obj);
+        return false;
+    }
+    setLabel("");
+    obj->setParent(holder, true);
+    obj->setLocalEulerAngles(bh::Vec3{});
+    AllProductsAvalible.push_back(item);
+    if (Items_In_Player_UI_Manager* panel = Items_In_Player_UI_Manager::Instance())
+        panel->Update_PlayerUI_Info(item->rawMaterial, true);
+    GetNextPos();
+    markInFlight(*item);
+
+    float seconds = flightSeconds();
+    bh::Ref<ItemReciver_InPlayer> self = this;
+    bh::Ref<Item> flying = item;
+    bh::tween::localMove(*obj, target, seconds)
+        .onComplete([self, flying, done = std::move(onLanded)]() mutable {
+            ItemReciver_InPlayer* s = self.get();
+            Item* it = flying.get();
+            if (s && it) s->landed(*it);
+            if (done) done();
+        });
+    bh::tween::localRotate(*obj, bh::Vec3{}, 2 * seconds);
+    if (Vibration_Manager* v = Vibration_Manager::Instance()) v->Light_Vib_ProductPickUp();
+    return true;
+}
+
+void ItemReciver_InPlayer::landed(Item& item) {
+    markLanded(item);
+    // An item below it left during the flight: it landed above its place.
+    int index = indexOf(item);
+    bh::Vec3 d = item.object().localPosition - slotPosition(index);
+    if (index >= 0 && d.x * d.x + d.y * d.y + d.z * d.z > 1e-6f) {
+        if (coroutineStackArange_Running)
+            closeAgain_ = true;
+        else {
+            coroutineStackArange_Running = true;
+            closeIndex_ = 0;
+            closeAgain_ = false;
+            closeUpStep();
+        }
+    }
+    MovedNewObjToPos(nullptr, item);
+}
+
+void ItemReciver_InPlayer::RemoveProductFromList(RawMaterial rawMaterial, bh::Object& objToRemove) {
+    if (bh::Log::level() <= bh::LogLevel::Debug)
+        bh::Log::debug(std::string("Received_rawMaterial=") + toString(rawMaterial));
+    if (IsProdAvailable(rawMaterial) && eraseFromList(objToRemove))
+        if (Items_In_Player_UI_Manager* panel = Items_In_Player_UI_Manager::Instance())
+            panel->Update_PlayerUI_Info(rawMaterial, false);
+    if (Vibration_Manager* v = Vibration_Manager::Instance()) v->Rigid_Vib_DeliverProduct();
+}
+
+void ItemReciver_InPlayer::RemoveAllProductInPlayer_GarbageSystem(bh::Object& thrown) {
+    // The thrown item itself goes, whatever else was picked up during its flight.
+    eraseFromList(thrown);
+}
+
+void ItemReciver_InPlayer::ReqReArangeStack() {
+    bh::Log::debug("ReqReArangeStack");
+    if (coroutineStackScale) {
+        shakeAgain_ = true;
+    } else {
+        coroutineStackScale = true;
+        shakeIndex_ = 0;
+        shakeAgain_ = false;
+        shakeStep();
+    }
+    if (coroutineStackArange_Running) {
+        closeAgain_ = true;
+    } else {
+        coroutineStackArange_Running = true;
+        closeIndex_ = 0;
+        closeAgain_ = false;
+        closeUpStep();
+    }
+}
+
+void ItemReciver_InPlayer::shakeStep() {
+    // Walks the stack by index, re-reading its length each step, because takers remove items
+    // while the wave runs; a request made meanwhile runs the wave once more.
+    if (shakeIndex_ >= static_cast<int>(AllProductsAvalible.size())) {
+        if (!shakeAgain_) {
+            coroutineStackScale = false;
+            return;
+        }
+        shakeAgain_ = false;
+        shakeIndex_ = 0;
+        if (AllProductsAvalible.empty()) {
+            coroutineStackScale = false;
+            return;
+        }
+    }
+    if (Item* it = AllProductsAvalible[static_cast<size_t>(shakeIndex_)].get()) it->PUSHSCALE();
+    ++shakeIndex_;
+    shakeWait_ = 2;  // physics steps until the next item
+}
+
+void ItemReciver_InPlayer::FixedUpdate() {
+    if (coroutineStackScale && --shakeWait_ <= 0) shakeStep();
+}
+
+void ItemReciver_InPlayer::closeUpStep() {
+    bh::Object* holder = ProductHolder_Parent.get();
+    while (true) {
+        if (closeIndex_ >= static_cast<int>(AllProductsAvalible.size())) {
+            if (!closeAgain_) {
+                coroutineStackArange_Running = false;
+                return;
+            }
+            closeAgain_ = false;
+            closeIndex_ = 0;
+            if (AllProductsAvalible.empty()) {
+                coroutineStackArange_Running = false;
+                return;
+            }
+        }
+        int i = closeIndex_++;
+        Item* it = AllProductsAvalible[static_cast<size_t>(i)].get();
+        // Items still flying in find their own place on landing; thrown ones have left.
+        if (!it || isInFlight(*it) || it->object().parent() != holder) continue;
+        slide(*it, slotPosition(i));
+        return;  // one item per frame
+    }
+}
+
+void ItemReciver_InPlayer::slide(Item& item, bh::Vec3 to) {
+    slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
+                                 [&](Slide& s) {
+                                     if (s.item.get() == &item) {
+                                         s.tween.kill();
+                                         return true;
+                                     }
+                                     return !s.tween.isActive();
+                                 }),
+                  slides_.end());
+    slides_.push_back({&item, bh::tween::localMove(item.object(), to, flightSeconds())});
+}
+
+void ItemReciver_InPlayer::LateUpdate() {
+    if (coroutineStackArange_Running) closeUpStep();
+}
+
+void ItemReciver_InPlayer::PlayerReached_At_Last_Target(bh::Object&) {
+    if (LevelStart_Truck_Unloading* truck = LevelStart_Truck_Unloading::Instance())
+        truck->Call_Load();
+}
+
+BH_REGISTER_COMPONENT_BASE(ItemReciver_InPlayer, ProductReciever_Base) {
+    using P = ItemReciver_InPlayer;
+    type.field("Burger_ProductList", &P::Burger_ProductList);
+    type.field("DonutProductList", &P::DonutProductList);
+    type.field("PurpleBrickProductsList", &P::PurpleBrickProductsList);
+    type.field("RedBrickProductsList", &P::RedBrickProductsList);
+    type.field("Box_ProductsList", &P::Box_ProductsList);
+    type.field("yPos", &P::yPos);
+    type.field("maxItemText", &P::maxItemText);
+    type.field("coroutineStackScale", &P::coroutineStackScale);
+    type.field("coroutineStackArange_Running", &P::coroutineStackArange_Running);
+}

@@ -1,0 +1,121 @@
+#include "game/player/ProductReciever_Base.h"
+
+#include <algorithm>
+
+#include "engine/data/Register.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/Item.h"
+#include "game/level/Tutorial_Manager.h"
+#include "game/production/ProductionArea_Base.h"
+
+void ProductReciever_Base::Start() {
+    curently_Product_In_Player = 0;
+    // Items flying in and the list grow together; room for a full stack keeps them from
+    // reallocating while carrying.
+    AllProductsAvalible.reserve(std::max(32, Max_Recieving_Capacity));
+    inFlight_.reserve(std::max(32, Max_Recieving_Capacity));
+}
+
+void ProductReciever_Base::StackUpdate() {
+    handsHoldStack = !AllProductsAvalible.empty();
+}
+
+bool ProductReciever_Base::AddProtuctInPlayer(ProductionArea_Base&, CarryCallback) {
+    return false;
+}
+
+bool ProductReciever_Base::canReceive() const {
+    return !IsCapacityAtMax() &&
+           static_cast<int>(AllProductsAvalible.size()) >= curently_Product_In_Player;
+}
+
+std::vector<Item*> ProductReciever_Base::getAppropriate_Raw_Mat_List(RawMaterial rawMaterial) {
+    std::vector<Item*> out;
+    for (const bh::Ref<Item>& r : AllProductsAvalible)
+        if (Item* it = r.get(); it && it->rawMaterial == rawMaterial) out.push_back(it);
+    return out;
+}
+
+bh::Object* ProductReciever_Base::getAppListItem(RawMaterial rawMaterial) {
+    if (curently_Product_In_Player <= 0) return nullptr;
+    for (const bh::Ref<Item>& r : AllProductsAvalible) {
+        Item* it = r.get();
+        if (it && it->rawMaterial == rawMaterial && !isInFlight(*it)) return &it->object();
+    }
+    return nullptr;
+}
+
+void ProductReciever_Base::RemoveAllProductInPlayer_GarbageSystem(bh::Object& thrown) {
+    eraseFromList(thrown);
+}
+
+void ProductReciever_Base::RemoveProductFromList(RawMaterial, bh::Object& objToRemove) {
+    eraseFromList(objToRemove);
+}
+
+bool ProductReciever_Base::IsProdAvailable(RawMaterial rawMaterial) {
+    return std::any_of(
+        AllProductsAvalible.begin(), AllProductsAvalible.end(),
+        [&](const bh::Ref<Item>& r) { return r.get() && r->rawMaterial == rawMaterial; });
+}
+
+void ProductReciever_Base::MovedNewObjToPos(ProductionArea_Base*, Item& newItemInstack) {
+    newItemInstack.PUSHSCALE();
+    // Tutorial steps: the box step first, and only one report per landing.
+    if (bh::PlayerPrefs::GetInt("BoxesPicked_Pref") == 0 && IsProdAvailable(RawMaterial::Box)) {
+        if (Tutorial_Manager* t = Tutorial_Manager::Instance()) t->Boxes_Picked();
+        return;
+    }
+    if (bh::PlayerPrefs::GetInt("PickUp_CookedBurger_Pref") == 0 &&
+        IsProdAvailable(RawMaterial::Burger))
+        if (Tutorial_Manager* t = Tutorial_Manager::Instance()) t->Burger_Picked_From_Cooker();
+}
+
+bool ProductReciever_Base::isInFlight(const Item& item) const {
+    for (const bh::Ref<Item>& r : inFlight_)
+        if (r.get() == &item) return true;
+    return false;
+}
+
+Item* ProductReciever_Base::topLandedItem() const {
+    for (auto it = AllProductsAvalible.rbegin(); it != AllProductsAvalible.rend(); ++it)
+        if (Item* item = it->get(); item && !isInFlight(*item)) return item;
+    return nullptr;
+}
+
+void ProductReciever_Base::markInFlight(Item& item) {
+    inFlight_.push_back(&item);
+}
+
+void ProductReciever_Base::markLanded(const Item& item) {
+    // Dead handles go too, so the list never grows past the items really flying.
+    inFlight_.erase(
+        std::remove_if(inFlight_.begin(), inFlight_.end(),
+                       [&](const bh::Ref<Item>& r) { return !r.get() || r.get() == &item; }),
+        inFlight_.end());
+}
+
+bool ProductReciever_Base::eraseFromList(const bh::Object& obj) {
+    for (auto it = AllProductsAvalible.begin(); it != AllProductsAvalible.end(); ++it)
+        if (Item* item = it->get(); item && &item->object() == &obj) {
+            markLanded(*item);
+            AllProductsAvalible.erase(it);
+            return true;
+        }
+    return false;
+}
+
+int ProductReciever_Base::indexOf(const Item& item) const {
+    for (size_t i = 0; i < AllProductsAvalible.size(); ++i)
+        if (AllProductsAvalible[i].get() == &item) return static_cast<int>(i);
+    return -1;
+}
+
+BH_REGISTER_COMPONENT(ProductReciever_Base) {
+    using P = ProductReciever_Base;
+    type.field("AllProductsAvalible", &P::AllProductsAvalible);
+    type.field("curently_Product_In_Player", &P::curently_Product_In_Player);
+    type.field("Max_Recieving_Capacity", &P::Max_Recieving_Capacity);
+    type.field("CurrentRecievingCapacity", &P::CurrentRecievingCapacity);
+    type.field("ProductHolder_Parent", &P::ProductHolder_Parent);
+}

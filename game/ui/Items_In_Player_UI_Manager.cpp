@@ -1,0 +1,66 @@
+#include "game/ui/Items_In_Player_UI_Manager.h"
+
+#include <string>
+
+#include "engine/data/Register.h"
+#include "engine/platform/Log.h"
+#include "game/core/All_Raw_Material_Info.h"
+
+void Items_In_Player_UI_Manager::Start() {
+    buildMap();
+}
+
+void Items_In_Player_UI_Manager::buildMap() {
+    Dic_items_In_Player_UI_Infos.clear();
+    for (size_t i = 0; i < items_In_Player_UI_Infos.size(); ++i) {
+        RawMaterial kind = items_In_Player_UI_Infos[i].rawMaterial;
+        if (!Dic_items_In_Player_UI_Infos.emplace(kind, i).second)
+            bh::Log::error("level data: " + world().pathOf(object()) +
+                           ": Items_In_Player_UI_Manager.items_In_Player_UI_Infos lists " +
+                           toString(kind) + " twice; the first row is kept");
+    }
+}
+
+Items_In_Player_UI_Info* Items_In_Player_UI_Manager::row(RawMaterial rawMaterial) {
+    if (Dic_items_In_Player_UI_Infos.empty() && !items_In_Player_UI_Infos.empty()) buildMap();
+    auto it = Dic_items_In_Player_UI_Infos.find(rawMaterial);
+    return it == Dic_items_In_Player_UI_Infos.end() ? nullptr
+                                                    : &items_In_Player_UI_Infos[it->second];
+}
+
+bool Items_In_Player_UI_Manager::isShown(const Items_In_Player_UI_Info& r) const {
+    bh::Object* img = r.ProductImage.get();
+    return img && img->activeSelf();
+}
+
+void Items_In_Player_UI_Manager::Update_PlayerUI_Info(RawMaterial rawMaterial, bool isIncrease) {
+    Items_In_Player_UI_Info* r = row(rawMaterial);
+    if (!r) return;
+    if (!isShown(*r)) {
+        if (bh::Object* img = r->ProductImage.get()) img->setActive(true);
+        if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get())
+            if (const RawMaterial_info* info = cat->get_ProductInfo(rawMaterial))
+                r->icon = info->rawMaterial_Icon;
+        r->Quantity = 0;
+        if (bh::Object* q = r->ProductQuantity.get()) q->setActive(true);
+    }
+    if (isIncrease) {
+        ++r->Quantity;
+    } else {
+        --r->Quantity;
+        if (r->Quantity <= 0)
+            if (bh::Object* img = r->ProductImage.get()) img->setActive(false);
+    }
+}
+
+BH_REGISTER_RECORD(Items_In_Player_UI_Info) {
+    type.field("rawMaterial", &Items_In_Player_UI_Info::rawMaterial);
+    type.field("ProductImage", &Items_In_Player_UI_Info::ProductImage);
+    type.field("ProductQuantity", &Items_In_Player_UI_Info::ProductQuantity);
+    type.field("Quantity", &Items_In_Player_UI_Info::Quantity);
+    type.field("icon", &Items_In_Player_UI_Info::icon);
+}
+
+BH_REGISTER_COMPONENT(Items_In_Player_UI_Manager) {
+    type.field("items_In_Player_UI_Infos", &Items_In_Player_UI_Manager::items_In_Player_UI_Infos);
+}
