@@ -52,7 +52,8 @@ void LevelManager::Reset_LevelPrefs() { set_levelPref(0); }
 
 void LevelManager::LoadAdditiveScene(const std::string& level_name) {
     loadedLevelName = level_name;
-    world().system<bh::SceneManager>().loadScene(level_name, bh::LoadMode::Additive);
+    auto loaded = world().system<bh::SceneManager>().loadScene(level_name, bh::LoadMode::Additive);
+    if (!loaded) bh::Log::error(loaded.error());
     GA_Events_Tarn::OnLevelStart(currentlevel_ID);
 }
 
