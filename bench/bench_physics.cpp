@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/core/Random.h"
@@ -111,16 +112,26 @@ void BM_PhysicsStep200(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep200)->Unit(benchmark::kMicrosecond);
 
-/// The same density at growing counts: the cost per step should grow about linearly.
+/// The same density at growing counts, stepping the physics alone (the walkers are moved by
+/// the loop): the cost per step should grow about linearly.
 void BM_PhysicsScaling(benchmark::State& state) {
     auto w = buildScene(static_cast<int>(state.range(0)));
-    runSteps(state, *w);
+    Physics& physics = w->system<Physics>();
+    std::vector<Walker*> walkers = w->findObjectsOfType<Walker>();
+    BENCH_COUNT_ALLOCS_BEGIN();
+    for (auto _ : state) {
+        for (Walker* k : walkers) k->FixedUpdate();
+        physics.step(0.02f);
+    }
+    BENCH_COUNT_ALLOCS_END(state);
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PhysicsScaling)
     ->Arg(200)
     ->Arg(800)
     ->Arg(3200)
+    ->Arg(12800)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 

@@ -44,6 +44,11 @@ class Collider : public Component {
   private:
     friend class Physics;
     uint64_t serial_ = 0;  // registration number while registered; 0 otherwise
+    uint32_t index_ = 0;   // entry in the physics world while registered
+    // Exits owed to others since this collider last left: departed_[owedBegin_, owedEnd_) of
+    // the physics world, valid while owedGeneration_ is the current generation.
+    uint32_t owedBegin_ = 0, owedEnd_ = 0;
+    uint64_t owedGeneration_ = 0;
 };
 
 }  // namespace bh

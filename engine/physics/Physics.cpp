@@ -45,7 +45,8 @@ Physics::Physics(World& world) : world_(world) {
 Physics::~Physics() {
     // The world destroys its components before its systems; this only matters for a Physics
     // torn down on its own.
-    for (Entry& e : entries_) e.collider->serial_ = 0;
+    for (Entry& e : entries_)
+        if (e.collider) e.collider->serial_ = 0;
     for (BodyRec& b : bodies_) b.body->index_ = -1;
     for (Joint* j : joints_) j->index_ = -1;
 }
@@ -73,15 +74,10 @@ bool Physics::layersCollide(int a, int b) const {
 
 // ---- registration ----
 
-size_t Physics::findEntry(uint64_t serial) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
-                               [](const Entry& e, uint64_t s) { return e.serial < s; });
-    return static_cast<size_t>(it - entries_.begin());
-}
-
 void Physics::addCollider(Collider& c) {
     if (c.serial_ != 0) return;
     c.serial_ = nextSerial_++;
+    c.index_ = static_cast<uint32_t>(entries_.size());
     Entry e;
     e.collider = &c;
     e.serial = c.serial_;
@@ -92,31 +88,40 @@ void Physics::addCollider(Collider& c) {
 void Physics::removeCollider(Collider& c) {
     const uint64_t s = c.serial_;
     if (s == 0) return;
+    const uint32_t k = c.index_;
     c.serial_ = 0;
-    const size_t k = findEntry(s);
-    if (k < entries_.size() && entries_[k].serial == s)
-        entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(k));
-    // Contacts it was part of end now; the other party is owed one exit at the next step.
-    size_t w = 0;
-    for (size_t r = 0; r < contacts_.size(); ++r) {
-        const Contact& ct = contacts_[r];
-        if (ct.sa != s && ct.sb != s) {
-            contacts_[w++] = ct;
-            continue;
+    entries_[k].collider = nullptr;
+    ++deadEntries_;
+
+    // The exits this collider owes others stay in one run of departed_, so that they can be
+    // found at once if it is destroyed; an earlier run of this period moves to the end.
+    const auto begin = static_cast<uint32_t>(departed_.size());
+    if (c.owedGeneration_ == departedGeneration_) {
+        for (uint32_t i = c.owedBegin_; i < c.owedEnd_; ++i) {
+            Event ev = departed_[i];
+            if (!ev.toA && !ev.toB) continue;
+            departed_[i].toA = departed_[i].toB = false;
+            departed_.push_back(ev);
         }
-        const bool otherIsA = ct.sb == s;
-        const uint64_t otherSerial = otherIsA ? ct.sa : ct.sb;
-        Collider* other = (otherIsA ? ct.a : ct.b).get();
-        if (other && other->serial_ == otherSerial)
-            departed_.push_back(Event{Kind::Exit, otherIsA, !otherIsA, ct});
     }
-    contacts_.resize(w);
-    // Exits owed to this collider are dropped: the party that leaves is told nothing.
-    departed_.erase(std::remove_if(departed_.begin(), departed_.end(),
-                                   [s](const Event& ev) {
-                                       return (ev.toA && ev.c.sa == s) || (ev.toB && ev.c.sb == s);
-                                   }),
-                    departed_.end());
+    // Contacts it was part of end now; the other party is owed one exit at the next step. The
+    // party that leaves is told nothing: exits owed to it fail the serial check on delivery.
+    if (k + 1 < contactStart_.size()) {
+        for (uint32_t p = contactStart_[k]; p < contactStart_[k + 1]; ++p) {
+            Contact& ct = contacts_[contactList_[p]];
+            if (ct.gone || (ct.sa != s && ct.sb != s)) continue;
+            ct.gone = true;
+            --liveContacts_;
+            const bool otherIsA = ct.sb == s;
+            const uint64_t otherSerial = otherIsA ? ct.sa : ct.sb;
+            Collider* other = (otherIsA ? ct.a : ct.b).get();
+            if (other && other->serial_ == otherSerial)
+                departed_.push_back(Event{Kind::Exit, otherIsA, !otherIsA, ct});
+        }
+    }
+    c.owedBegin_ = begin;
+    c.owedEnd_ = static_cast<uint32_t>(departed_.size());
+    c.owedGeneration_ = departedGeneration_;
 }
 
 void Physics::addBody(Rigidbody& b) {
@@ -176,17 +181,16 @@ void Physics::onComponentDestroyed(Component& c) {
         removeCollider(*col);
         // Exits owed to others about this collider cannot wait for the next step: by then the
         // collider, their argument, no longer exists. Send them now.
-        std::vector<Event> owed;
-        size_t w = 0;
-        for (size_t r = 0; r < departed_.size(); ++r) {
-            const Event& ev = departed_[r];
-            if ((ev.toA ? ev.c.b : ev.c.a) == col)
-                owed.push_back(ev);
-            else
-                departed_[w++] = ev;
+        if (col->owedGeneration_ == departedGeneration_) {
+            const uint32_t end = col->owedEnd_;
+            col->owedGeneration_ = 0;
+            for (uint32_t i = col->owedBegin_; i < end; ++i) {
+                Event ev = departed_[i];  // callbacks may append to departed_
+                departed_[i].toA = departed_[i].toB = false;
+                if (ev.toA) deliver(ev.kind, ev.c.a, ev.c.sa, ev.c.aBody, ev.c.b);
+                if (ev.toB) deliver(ev.kind, ev.c.b, ev.c.sb, ev.c.bBody, ev.c.a);
+            }
         }
-        departed_.resize(w);
-        if (!owed.empty()) dispatch(owed);
     } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
         removeBody(*body);
     } else if (auto* joint = dynamic_cast<Joint*>(&c)) {
@@ -219,7 +223,21 @@ void Physics::refreshEntry(Entry& e) const {
     e.trigger = e.collider->isTrigger;
 }
 
+void Physics::compactEntries() {
+    if (deadEntries_ == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < entries_.size(); ++r) {
+        if (!entries_[r].collider) continue;
+        entries_[w] = entries_[r];
+        entries_[w].collider->index_ = static_cast<uint32_t>(w);
+        ++w;
+    }
+    entries_.resize(w);
+    deadEntries_ = 0;
+}
+
 void Physics::refreshAll() {
+    compactEntries();
     for (BodyRec& b : bodies_) {
         b.bottom = kInfinity;
         b.hasSolid = false;
@@ -333,10 +351,10 @@ void Physics::findContacts() {
     for (size_t i = 0; i < n; ++i) {
         const Span& sp = spans_[i];
         if (sp.large || sp.x0 > sp.x1) continue;
+        const CellItem item{static_cast<uint32_t>(i), sp.x0, sp.z0, entries_[i].trigger};
         for (int z = sp.z0; z <= sp.z1; ++z)
             for (int x = sp.x0; x <= sp.x1; ++x)
-                cellItems_[cellCursor_[static_cast<size_t>(z) * nx + x]++] =
-                    static_cast<uint32_t>(i);
+                cellItems_[cellCursor_[static_cast<size_t>(z) * nx + x]++] = item;
     }
 
     auto bodyObject = [this](const Entry& e) {
@@ -351,10 +369,11 @@ void Physics::findContacts() {
         if (!a.box.overlaps(b.box)) return;
         if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) return;
         if (!overlap(a.shape, b.shape)) return;
-        const Entry& lo = a.serial < b.serial ? a : b;
-        const Entry& hi = a.serial < b.serial ? b : a;
+        const bool aFirst = a.serial < b.serial;
+        const Entry& lo = aFirst ? a : b;
+        const Entry& hi = aFirst ? b : a;
         next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
-                                bodyObject(hi)});
+                                bodyObject(hi), aFirst ? ia : ib, aFirst ? ib : ia, false});
     };
 
     for (int z = 0; z < nz; ++z) {
@@ -362,14 +381,13 @@ void Physics::findContacts() {
             const size_t c = static_cast<size_t>(z) * nx + x;
             const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
             for (uint32_t p = begin; p + 1 < end; ++p) {
-                const uint32_t ia = cellItems_[p];
-                const Span& sa = spans_[ia];
+                const CellItem a = cellItems_[p];
                 for (uint32_t q = p + 1; q < end; ++q) {
-                    const uint32_t ib = cellItems_[q];
-                    const Span& sb = spans_[ib];
+                    const CellItem& b = cellItems_[q];
+                    if (!a.trigger && !b.trigger) continue;
                     // A pair sharing several cells is tested only in the first one they share.
-                    if (std::max(sa.x0, sb.x0) != x || std::max(sa.z0, sb.z0) != z) continue;
-                    testPair(ia, ib);
+                    if (std::max(a.x0, b.x0) != x || std::max(a.z0, b.z0) != z) continue;
+                    testPair(a.entry, b.entry);
                 }
             }
         }
@@ -390,13 +408,17 @@ void Physics::findContacts() {
 
 void Physics::diffContacts() {
     events_.clear();
-    events_.insert(events_.end(), departed_.begin(), departed_.end());
+    for (const Event& ev : departed_)
+        if (ev.toA || ev.toB) events_.push_back(ev);
     departed_.clear();
+    ++departedGeneration_;
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < next_.size()) {
-        if (j == next_.size() ||
-            (i < contacts_.size() &&
-             contactLess(contacts_[i].sa, contacts_[i].sb, next_[j].sa, next_[j].sb))) {
+        if (i < contacts_.size() && contacts_[i].gone) {
+            ++i;  // ended by a departure; its exit is among the owed ones
+        } else if (j == next_.size() ||
+                   (i < contacts_.size() &&
+                    contactLess(contacts_[i].sa, contacts_[i].sb, next_[j].sa, next_[j].sb))) {
             events_.push_back(Event{Kind::Exit, true, true, contacts_[i++]});
         } else if (i == contacts_.size() ||
                    contactLess(next_[j].sa, next_[j].sb, contacts_[i].sa, contacts_[i].sb)) {
@@ -408,6 +430,23 @@ void Physics::diffContacts() {
     }
     contacts_.swap(next_);
     next_.clear();
+    liveContacts_ = contacts_.size();
+}
+
+void Physics::indexContacts() {
+    // Each entry's contacts, so that a collider that leaves finds its own at once.
+    contactStart_.assign(entries_.size() + 1, 0);
+    for (const Contact& ct : contacts_) {
+        ++contactStart_[ct.ia + 1];
+        ++contactStart_[ct.ib + 1];
+    }
+    for (size_t k = 0; k < entries_.size(); ++k) contactStart_[k + 1] += contactStart_[k];
+    contactList_.resize(contactStart_.back());
+    cellCursor_.assign(contactStart_.begin(), contactStart_.end() - 1);
+    for (uint32_t c = 0; c < contacts_.size(); ++c) {
+        contactList_[cellCursor_[contacts_[c].ia]++] = c;
+        contactList_[cellCursor_[contacts_[c].ib]++] = c;
+    }
 }
 
 void Physics::step(float dt) {
@@ -420,6 +459,7 @@ void Physics::step(float dt) {
     moveBodies(dt);
     findContacts();
     diffContacts();
+    indexContacts();
     // From here on callbacks run; they may register, unregister and destroy anything, so only
     // the event list (which nothing else touches) is walked.
     dispatch(events_);
@@ -451,13 +491,11 @@ void Physics::deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receive
 
 void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other) {
     Object* o = target.get();
-    if (!o || !o->scene() || !o->scene()->isLoaded()) return;
+    Collider* oc = other.get();
+    if (!o || !oc || !o->scene() || !o->scene()->isLoaded()) return;
     // Components added by a callback wait for the next event.
     const size_t n = o->components().size();
     for (size_t i = 0; i < n; ++i) {
-        o = target.get();
-        Collider* oc = other.get();
-        if (!o || !oc) return;
         const auto& comps = o->components();
         if (i >= comps.size()) return;
         Component* c = comps[i].get();
@@ -473,6 +511,10 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
                 c->OnTriggerExit(*oc);
                 break;
         }
+        // The callback may have destroyed either party outright (an immediate scene unload).
+        o = target.get();
+        oc = other.get();
+        if (!o || !oc) return;
     }
 }
 
@@ -485,7 +527,7 @@ size_t Physics::overlapSphere(Vec3 center, float radius, uint32_t layerMask,
     const Shape q = Shape::sphere(center, radius);
     const Aabb qb = q.bounds();
     for (Entry& e : entries_) {
-        if (!includeTriggers && e.collider->isTrigger) continue;
+        if (!e.collider || (!includeTriggers && e.collider->isTrigger)) continue;
         if (!((layerMask >> clampLayer(e.collider->object().layer)) & 1u)) continue;
         refreshEntry(e);
         if (qb.overlaps(e.box) && overlap(q, e.shape)) out.push_back(e.collider);
@@ -501,7 +543,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
     bool found = false;
     float best = maxDistance;
     for (Entry& e : entries_) {
-        if (!includeTriggers && e.collider->isTrigger) continue;
+        if (!e.collider || (!includeTriggers && e.collider->isTrigger)) continue;
         if (!((layerMask >> clampLayer(e.collider->object().layer)) & 1u)) continue;
         refreshEntry(e);
         if (!raycastBounds(e.box, origin, d, best)) continue;
@@ -523,7 +565,7 @@ size_t Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint3
     if (len < 1e-6f || !(maxDistance >= 0)) return 0;
     const Vec3 d = direction / len;
     for (Entry& e : entries_) {
-        if (!includeTriggers && e.collider->isTrigger) continue;
+        if (!e.collider || (!includeTriggers && e.collider->isTrigger)) continue;
         if (!((layerMask >> clampLayer(e.collider->object().layer)) & 1u)) continue;
         refreshEntry(e);
         if (!raycastBounds(e.box, origin, d, maxDistance)) continue;

@@ -66,10 +66,10 @@ class Physics : public WorldSystem {
     /// One physics step of `dt` seconds. The world calls it; tests and benchmarks may too.
     void step(float dt);
 
-    size_t colliderCount() const { return entries_.size(); }
+    size_t colliderCount() const { return entries_.size() - deadEntries_; }
     size_t bodyCount() const { return bodies_.size(); }
     /// Trigger contacts found by the last step.
-    size_t contactCount() const { return contacts_.size(); }
+    size_t contactCount() const { return liveContacts_; }
     /// The nearest registered body on `o` or an ancestor, or null.
     Rigidbody* attachedBody(const Object& o) const;
 
@@ -98,6 +98,11 @@ class Physics : public WorldSystem {
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
         bool large = false;
     };
+    struct CellItem {  // an entry filed in a grid cell, with what the pair loop checks first
+        uint32_t entry;
+        int x0, z0;  // its first cell
+        bool trigger;
+    };
     struct BodyRec {
         Rigidbody* body = nullptr;
         Object* object = nullptr;
@@ -109,6 +114,8 @@ class Physics : public WorldSystem {
         uint64_t sa = 0, sb = 0;  // registration serials, sa < sb
         Ref<Collider> a, b;
         Ref<Object> aBody, bBody;  // body objects other than the colliders' own objects
+        uint32_t ia = 0, ib = 0;   // entry indices as of the step that found it
+        bool gone = false;         // a party left since; its exit is owed through departed_
     };
     enum class Kind : uint8_t { Enter, Stay, Exit };
     struct Event {
@@ -127,24 +134,32 @@ class Physics : public WorldSystem {
     void deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
                  const Ref<Object>& bodyObject, const Ref<Collider>& other);
     void deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other);
-    size_t findEntry(uint64_t serial) const;
+    void compactEntries();
+    void indexContacts();
     static int clampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
 
     World& world_;
     uint32_t layerMatrix_[kLayerCount];
-    std::vector<Entry> entries_;       // registered colliders in registration order
+    std::vector<Entry> entries_;  // colliders in registration order; null ones left since
+    size_t deadEntries_ = 0;
     std::vector<Span> spans_;          // per entry, this step
     std::vector<uint32_t> cellStart_;  // per grid cell, its first index in cellItems_ (+ end)
     std::vector<uint32_t> cellCursor_;
-    std::vector<uint32_t> cellItems_;  // entry indices grouped by cell
+    std::vector<CellItem> cellItems_;  // entries grouped by cell
     std::vector<uint32_t> large_;      // entries too big to file into cells
     std::vector<BodyRec> bodies_;
     std::vector<int32_t> bodyBySlot_;  // object handle index -> index in bodies_, or -1
     std::vector<Joint*> joints_;
-    std::vector<Contact> contacts_;  // current contacts, sorted by (sa, sb)
+    std::vector<Contact> contacts_;       // current contacts, sorted by (sa, sb)
+    size_t liveContacts_ = 0;             // those not gone
+    std::vector<uint32_t> contactStart_;  // per entry, first index in contactList_ (+ end)
+    std::vector<uint32_t> contactList_;   // indices into contacts_, grouped by entry
     std::vector<Contact> next_;
     std::vector<Event> events_;
-    std::vector<Event> departed_;  // exits owed to the remaining party of a left contact
+    // Exits owed to the remaining party of a contact whose other party left. Appended to
+    // between steps and consumed by the next one; each generation is one such period.
+    std::vector<Event> departed_;
+    uint64_t departedGeneration_ = 1;
     uint64_t nextSerial_ = 1;
     bool stepping_ = false;
 };

@@ -267,6 +267,25 @@ TEST(Triggers, DestroyedInsideDuringAFrameIsToldUntilItGoes) {
     EXPECT_EQ(log.size(), 3u);
 }
 
+TEST(Triggers, LeavingTwiceInAFrameThenDestroyedGivesOneExit) {
+    World w;
+    test::Log log;
+    makePad(w, log, "Pad", {0, 0, 0});
+    Object& player = makeMover(w, log, "Player", {0, 0, 0});
+    stepOnce(w);
+    log.clear();
+    Collider& c = *player.getComponent<Collider>();
+    c.setEnabled(false);
+    c.setEnabled(true);
+    c.setEnabled(false);
+    w.destroy(player);
+    w.flushDestroyed();
+    EXPECT_EQ(log, test::Log{"Pad:Exit:Player"});
+    stepOnce(w);
+    stepOnce(w);
+    EXPECT_EQ(log, test::Log{"Pad:Exit:Player"});
+}
+
 TEST(Triggers, BothPartiesLeavingTellsNobody) {
     World w;
     test::Log log;
