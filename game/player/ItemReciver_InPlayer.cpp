@@ -98,16 +98,7 @@ void ItemReciver_InPlayer::landed(Item& item) {
     // An item below it left during the flight: it landed above its place.
     int index = indexOf(item);
     bh::Vec3 d = item.object().localPosition - slotPosition(index);
-    if (index >= 0 && d.x * d.x + d.y * d.y + d.z * d.z > 1e-6f) {
-        if (coroutineStackArange_Running)
-            closeAgain_ = true;
-        else {
-            coroutineStackArange_Running = true;
-            closeIndex_ = 0;
-            closeAgain_ = false;
-            closeUpStep();
-        }
-    }
+    if (index >= 0 && d.x * d.x + d.y * d.y + d.z * d.z > 1e-6f) startCloseUp();
     MovedNewObjToPos(nullptr, item);
 }
 
@@ -127,22 +118,32 @@ void ItemReciver_InPlayer::RemoveAllProductInPlayer_GarbageSystem(bh::Object& th
 
 void ItemReciver_InPlayer::ReqReArangeStack() {
     bh::Log::debug("ReqReArangeStack");
+    startShake();
+    startCloseUp();
+}
+
+void ItemReciver_InPlayer::startShake() {
     if (coroutineStackScale) {
         shakeAgain_ = true;
-    } else {
-        coroutineStackScale = true;
-        shakeIndex_ = 0;
-        shakeAgain_ = false;
-        shakeStep();
+        return;
     }
+    ++shakeStarts_;
+    coroutineStackScale = true;
+    shakeIndex_ = 0;
+    shakeAgain_ = false;
+    shakeStep();
+}
+
+void ItemReciver_InPlayer::startCloseUp() {
     if (coroutineStackArange_Running) {
         closeAgain_ = true;
-    } else {
-        coroutineStackArange_Running = true;
-        closeIndex_ = 0;
-        closeAgain_ = false;
-        closeUpStep();
+        return;
     }
+    ++closeUpStarts_;
+    coroutineStackArange_Running = true;
+    closeIndex_ = 0;
+    closeAgain_ = false;
+    closeUpStep();
 }
 
 void ItemReciver_InPlayer::shakeStep() {

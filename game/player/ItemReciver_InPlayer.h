@@ -34,6 +34,10 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
     /// At the end of the level the player has reached its last target: the truck packs up.
     void PlayerReached_At_Last_Target(bh::Object& character);
 
+    /// How many times the shake and the close-up have started (a request while one runs only
+    /// makes it run once more).
+    int shakeStarts() const { return shakeStarts_; }
+    int closeUpStarts() const { return closeUpStarts_; }
     /// What the label above the stack shows ("MAX" or empty).
     const std::string& maxLabel() const { return label_; }
     /// Stack-local place of the item at `index`.
@@ -46,7 +50,11 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
     void closeUpStep();
     void slide(Item& item, bh::Vec3 to);
 
+    void startShake();
+    void startCloseUp();
+
     std::string label_;
+    int shakeStarts_ = 0, closeUpStarts_ = 0;
     int shakeIndex_ = 0, shakeWait_ = 0;
     bool shakeAgain_ = false;
     int closeIndex_ = 0;

@@ -21,10 +21,6 @@ namespace {
 bool debugOn() {
     return bh::Log::level() <= bh::LogLevel::Debug;
 }
-float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance.get();
-    return r ? r->movementSpeed : 0.25f;
-}
 /// Captures an item's rest scale the first time it is needed: an object shown before its first
 /// frame has not captured it yet, and a later capture could catch it mid-punch.
 void punch(bh::Object& o) {
@@ -35,9 +31,9 @@ void punch(bh::Object& o) {
 }
 }  // namespace
 
-void ProductionArea_Base::Start() {
-    // Nothing will restore an area without unlock parameters: it stands as the level gives it.
-    if (!unlockedParameters) restored_ = true;
+bool ProductionArea_Base::savedStateRestored() const {
+    // Nothing restores an area without unlock parameters: it stands as the level gives it.
+    return restored_ || !unlockedParameters;
 }
 
 void ProductionArea_Base::OnTriggerEnter(bh::Collider&) {

@@ -44,7 +44,6 @@ class ProductionArea_Base : public bh::Component {
     float maxHeight = 2;
     bool SendNext_Player = true, SendNext_Waiter = true, SendNext_Worker = true;
 
-    void Start() override;
     void OnTriggerEnter(bh::Collider& other) override;
     void OnTriggerStay(bh::Collider& other) override { TriggerStayStep(other); }
 
@@ -93,7 +92,7 @@ class ProductionArea_Base : public bh::Component {
     RawMaterial productKind() const;
     /// Whether the filled count has been brought into its saved state. An area that no unlock
     /// parameters restore is in it from its first frame.
-    bool savedStateRestored() const { return restored_; }
+    bool savedStateRestored() const;
     /// Items flying onto this area's slots right now.
     int arrivingCount() const { return arriving_; }
     bh::Object* slot(int index) const;
