@@ -48,13 +48,14 @@ struct PlayerScene {
         world.beginConstruction();
         bh::Object& refs = world.createObject("References");
         refs.addComponent<ReferenceManager>();
+        world.endConstruction(&refs);
+        world.beginConstruction();
         bh::Object& floor = world.createObject("Floor");
         floor.layer = kGroundLayer;
         floor.addComponent<bh::NavSurface>()->size = {20, 0, 20};
         auto* ground = floor.addComponent<bh::BoxCollider>();
         ground->size = {20, 0.1f, 20};
         ground->center = {0, -0.05f, 0};
-        world.endConstruction(&refs);
         world.endConstruction(&floor);
         if (withPlayer) makePlayer({0, 0, 0});
     }
