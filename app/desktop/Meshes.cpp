@@ -59,7 +59,8 @@ MeshData cylinder(int seg) {
             m.vertices.push_back({std::cos(a) * r, side * h, std::sin(a) * r, 0, side, 0});
         }
         for (int i = 0; i < seg; ++i) {
-            auto a = static_cast<uint16_t>(centre + 1 + i), b = static_cast<uint16_t>(centre + 2 + i);
+            auto a = static_cast<uint16_t>(centre + 1 + i),
+                 b = static_cast<uint16_t>(centre + 2 + i);
             if (side > 0) {
                 m.indices.push_back(centre);
                 m.indices.push_back(b);
@@ -90,8 +91,8 @@ MeshData sphere(int seg) {
     for (int r = 0; r < rings; ++r)
         for (int i = 0; i < seg; ++i) {
             auto a = static_cast<uint16_t>(r * row + i), b = static_cast<uint16_t>(a + row);
-            uint16_t q[6] = {a, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1),
-                             a, b, static_cast<uint16_t>(b + 1)};
+            uint16_t q[6] = {a, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1), a,
+                             b, static_cast<uint16_t>(b + 1)};
             for (uint16_t k : q) m.indices.push_back(k);
         }
     return m;
@@ -102,11 +103,16 @@ MeshData sphere(int seg) {
 MeshData makeMesh(bh::MeshKind kind, int detail) {
     detail = std::max(detail, 6);
     switch (kind) {
-        case bh::MeshKind::Box: return box();
-        case bh::MeshKind::Cylinder: return cylinder(detail);
-        case bh::MeshKind::Sphere: return sphere(detail);
-        case bh::MeshKind::Quad: return quad();
-        case bh::MeshKind::Count: break;
+        case bh::MeshKind::Box:
+            return box();
+        case bh::MeshKind::Cylinder:
+            return cylinder(detail);
+        case bh::MeshKind::Sphere:
+            return sphere(detail);
+        case bh::MeshKind::Quad:
+            return quad();
+        case bh::MeshKind::Count:
+            break;
     }
     return {};
 }

@@ -1,0 +1,297 @@
+#include "app/desktop/Desktop.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "app/desktop/FrameRenderer.h"
+#include "app/desktop/InputRouter.h"
+#include "app/desktop/Window.h"
+#include "engine/ui/UISystem.h"
+
+namespace app {
+
+using desktop::FrameRenderer;
+using desktop::InputRouter;
+using desktop::Window;
+using desktop::WindowOptions;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+bool openWindow(Window& window, FrameRenderer& frame, const DesktopOptions& o, bool hidden,
+                bool vsync) {
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.hidden = hidden;
+    wo.allowOffscreen = hidden;
+    wo.vsync = vsync;
+    std::string error;
+    if (!window.open("Bunhouse", wo, error)) {
+        std::cerr << "bunhouse: " << error << "\n";
+        return false;
+    }
+    if (!frame.init(error)) {
+        std::cerr << "bunhouse: the renderer cannot start: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+int takeScreenshot(App& game, const DesktopOptions& o) {
+    Window window;
+    FrameRenderer frame;
+    if (!openWindow(window, frame, o, true, false)) return 1;
+    bh::World& world = game.world();
+    world.system<bh::UISystem>().setScreenSize(static_cast<float>(o.width),
+                                               static_cast<float>(o.height));
+    // The last few frames are drawn too, so walking characters are caught mid-stride.
+    constexpr int kWarmFrames = 8;
+    double lead = std::max(0.0, o.seconds - kWarmFrames * App::kFrameTime);
+    game.runSeconds(lead);
+    std::vector<unsigned char> pixels;
+    double end = o.seconds - 1e-9;
+    while (world.time().time < end) {
+        game.frame();
+        frame.render(world, o.width, o.height, static_cast<float>(App::kFrameTime));
+    }
+    frame.renderToPixels(world, o.width, o.height, static_cast<float>(App::kFrameTime), pixels);
+    if (!stbi_write_png(o.screenshot.c_str(), o.width, o.height, 4, pixels.data(), o.width * 4)) {
+        std::cerr << "bunhouse: cannot write the screenshot " << o.screenshot << "\n";
+        return 1;
+    }
+    std::cout << "{\"ok\": true, \"screenshot\": \"" << o.screenshot << "\", \"width\": " << o.width
+              << ", \"height\": " << o.height << ", \"time\": " << world.time().time << "}\n";
+    return 0;
+}
+
+int benchRender(App& game, const DesktopOptions& o) {
+    Window window;
+    FrameRenderer frame;
+    if (!openWindow(window, frame, o, false, false)) return 1;
+    bh::World& world = game.world();
+    world.system<bh::UISystem>().setScreenSize(static_cast<float>(o.width),
+                                               static_cast<float>(o.height));
+    game.runSeconds(o.seconds > 0 ? o.seconds : 5.0);
+    int w = 0, h = 0;
+    std::vector<double> times, sim;
+    times.reserve(static_cast<size_t>(o.frames));
+    sim.reserve(static_cast<size_t>(o.frames));
+    // A few frames first, so buffers and shader variants are ready before timing.
+    for (int i = 0; i < 10; ++i) {
+        window.drawableSize(w, h);
+        frame.render(world, w, h, static_cast<float>(App::kFrameTime));
+        window.swap();
+    }
+    glFinish();
+    for (int i = 0; i < o.frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        auto t0 = Clock::now();
+        game.frame();
+        sim.push_back(msSince(t0));
+        window.drawableSize(w, h);
+        frame.render(world, w, h, static_cast<float>(App::kFrameTime));
+        window.swap();
+        glFinish();
+        times.push_back(msSince(t0));
+    }
+    auto stats = [](std::vector<double> v, double& mean, double& p99) {
+        mean = 0;
+        for (double x : v) mean += x;
+        mean /= static_cast<double>(std::max<size_t>(v.size(), 1));
+        std::sort(v.begin(), v.end());
+        p99 = v.empty() ? 0
+                        : v[std::min(v.size() - 1,
+                                     static_cast<size_t>(0.99 * static_cast<double>(v.size())))];
+    };
+    double mean, p99, simMean, simP99;
+    stats(times, mean, p99);
+    stats(sim, simMean, simP99);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf(
+        "bench-render: %dx%d, %d frames, frame mean %.2f ms (%.0f fps), p99 %.2f ms; simulation "
+        "mean "
+        "%.2f ms; %d draw calls, %zu instances, %d objects; %s on %s\n",
+        w, h, o.frames, mean, mean > 0 ? 1000.0 / mean : 0.0, p99, simMean, frame.drawCalls(),
+        frame.list().instanceCount(), frame.list().stats().objects, renderer ? renderer : "?",
+        window.driver().c_str());
+    return 0;
+}
+
+/// The small pause menu: resume or quit.
+void pauseMenu(bool& paused, bool& quit, float scale) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.45f}, ImGuiCond_Always,
+                            {0.5f, 0.5f});
+    ImGui::SetNextWindowBgAlpha(0.97f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {28 * scale, 24 * scale});
+    ImGui::Begin("Paused", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::SetWindowFontScale(scale * 0.75f);
+    ImGui::TextUnformatted("Paused");
+    ImGui::SetWindowFontScale(scale * 0.55f);
+    ImVec2 size{260 * scale, 70 * scale};
+    if (ImGui::Button("Resume", size)) paused = false;
+    if (ImGui::Button("Quit", size)) quit = true;
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+int play(App& game, const DesktopOptions& o) {
+    Window window;
+    FrameRenderer frame;
+    if (!openWindow(window, frame, o, false, o.vsync)) return 1;
+    bh::World& world = game.world();
+    InputRouter input;
+    input.attach(world);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) {
+            SDL_Event e{};
+            e.type = SDL_CONTROLLERDEVICEADDED;
+            e.cdevice.which = i;
+            input.handle(e, 1, true);
+        }
+
+    bool quit = false, paused = false, minimized = false;
+    double owed = 0;
+    auto last = Clock::now();
+    while (!quit) {
+        int w = 0, h = 0, ww = 0, wh = 0;
+        window.drawableSize(w, h);
+        SDL_GetWindowSize(window.handle(), &ww, &wh);
+        float pixelScale = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+        ImGuiIO& io = ImGui::GetIO();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE) {
+                        paused = !paused;
+                        input.releaseAll();
+                    } else if (e.key.keysym.sym == SDLK_F11) {
+                        window.toggleFullscreen();
+                    }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) paused = !paused;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            minimized = true;
+                            input.releaseAll();
+                            world.setApplicationPause(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            if (minimized) world.setApplicationPause(false);
+                            minimized = false;
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            world.setApplicationFocus(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            input.releaseAll();
+                            world.setApplicationFocus(false);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            if (e.type == SDL_MOUSEMOTION)
+                io.MousePos = {static_cast<float>(e.motion.x) * pixelScale,
+                               static_cast<float>(e.motion.y) * pixelScale};
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                io.MousePos = {static_cast<float>(e.button.x) * pixelScale,
+                               static_cast<float>(e.button.y) * pixelScale};
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    io.MouseDown[0] = e.type == SDL_MOUSEBUTTONDOWN;
+            }
+            input.handle(e, pixelScale, !paused);
+        }
+
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (minimized) {
+            SDL_Delay(50);
+            continue;
+        }
+        if (!paused) {
+            // Fixed frames, as many as real time owes (a slow frame catches up a little, then
+            // lets time go rather than spiral).
+            owed = std::min(owed + dt, 4 * App::kFrameTime);
+            input.update();
+            while (owed >= App::kFrameTime * 0.999) {
+                game.frame();
+                owed -= App::kFrameTime;
+            }
+        } else {
+            owed = 0;
+        }
+        float uiScale = static_cast<float>(std::min(w / 540.0, h / 960.0));
+        frame.render(world, w, h, static_cast<float>(dt), [&] {
+            if (input.freeStickActive()) {
+                ImDrawList* fg = ImGui::GetForegroundDrawList();
+                bh::Vec2 b = input.freeStickBase(), k = input.freeStickKnob();
+                float r = InputRouter::kFreeRange * pixelScale;
+                fg->AddCircleFilled({b.x, b.y}, r, IM_COL32(30, 20, 15, 70), 48);
+                fg->AddCircle({b.x, b.y}, r, IM_COL32(255, 255, 255, 200), 48, 3 * pixelScale);
+                fg->AddCircleFilled({k.x, k.y}, r * 0.45f, IM_COL32(255, 255, 255, 235), 32);
+            }
+            if (paused) {
+                ImGui::GetBackgroundDrawList()->AddRectFilled({0, 0}, ImGui::GetIO().DisplaySize,
+                                                              IM_COL32(20, 12, 8, 90));
+                pauseMenu(paused, quit, std::max(uiScale, 0.5f));
+            }
+        });
+        window.swap();
+        if (!o.vsync) SDL_Delay(1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+DesktopOptions desktopOptionsFrom(const Options& options) {
+    DesktopOptions d;
+    d.screenshot = options.screenshot;
+    d.seconds = options.seconds.value_or(0.0);
+    d.benchRender = options.benchRender;
+    d.frames = options.frames;
+    return d;
+}
+
+int runDesktop(App& game, const DesktopOptions& options) {
+    DesktopOptions o = options;
+    o.width = std::max(o.width, 64);
+    o.height = std::max(o.height, 64);
+    if (!o.screenshot.empty()) return takeScreenshot(game, o);
+    if (o.benchRender) return benchRender(game, o);
+    return play(game, o);
+}
+
+}  // namespace app
