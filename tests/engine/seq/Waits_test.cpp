@@ -89,6 +89,23 @@ TEST(Waits, NextPhysicsStepResumesInTheNextStepAfterItsTriggers) {
                               "phase:Physics", "seq:resumed", "p:Update", "p:LateUpdate"}));
 }
 
+TEST(Waits, APhysicsStepAskedForInFixedUpdateIsThatStep) {
+    // Asked from FixedUpdate, the wait ends after the same step's triggers, as a body moved in
+    // FixedUpdate is simulated in that step.
+    Journal j;
+    bh::World w;
+    auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+    p->only({Hook::FixedUpdate});
+    bhtest::journalPhase(w, j, bh::Phase::Physics, "Physics");
+    p->on(Hook::FixedUpdate, [&](Probe& self) {
+        if (!j.count("seq:started")) self.startSequence(onePhysicsStep(&j));
+    });
+    j.clear();
+    w.tick(0.04);  // two steps
+    EXPECT_EQ(j.lines, (Lines{"p:FixedUpdate", "seq:started", "phase:Physics", "seq:resumed",
+                              "p:FixedUpdate", "phase:Physics"}));
+}
+
 TEST(Waits, ALoopOnPhysicsStepsRunsOncePerStep) {
     Journal j;
     bh::World w;
