@@ -66,8 +66,9 @@ void App::frame() {
 }
 
 void App::runSeconds(double seconds) {
-    double end = world_->time().time + seconds - 1e-9;
-    while (world_->time().time < end) frame();
+    // Counted in frames, so a paused clock (time scale 0) cannot hold the run forever.
+    const long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
+    for (long long i = 0; i < frames; ++i) frame();
 }
 
 namespace {

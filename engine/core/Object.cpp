@@ -112,18 +112,11 @@ Vec3 Object::transformPoint(Vec3 local) const {
 }
 
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
-    // Walk from the root down, undoing each level.
-    std::vector<const Object*> chain;
-    for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
-    Vec3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Object* o = *it;
-        p = o->localRotation.inverse() * (p - o->localPosition);
-        p = {o->localScale.x != 0 ? p.x / o->localScale.x : 0,
-             o->localScale.y != 0 ? p.y / o->localScale.y : 0,
-             o->localScale.z != 0 ? p.z / o->localScale.z : 0};
-    }
-    return p;
+    // Undo the parents' transforms from the root down, then this object's own.
+    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    p = localRotation.inverse() * (p - localPosition);
+    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
+            localScale.z != 0 ? p.z / localScale.z : 0};
 }
 
 void Object::lookAt(Vec3 target, Vec3 up) {
