@@ -74,6 +74,7 @@ void HumanoidMover::UpdateAnimator(float forward, float turn, bool crouch, bool 
     written_ = true;
     a->SetFloat("Forward", forward);
     a->SetFloat("Turn", turn);
+    a->SetBool("IsWalking", forward > 0.05f);
     a->SetBool("Crouch", crouch);
     a->SetBool("OnGround", true);
     if (jump) a->SetTrigger("Jump");

@@ -5,6 +5,7 @@
 //   "Forward"  float in [0, 1]: forward speed as a share of fullForwardSpeed
 //   "Turn"     float in [-1, 1]: the turn still to make, a quarter turn or more reading +-1
 //              (positive to the right)
+//   "IsWalking" bool: Forward above 0.05 (the flag the character rig walks on)
 //   "Crouch"   bool, "OnGround" bool (always true: characters stay on the floor)
 //   speedParameter, when set (for example "Verticle"): the same value as "Forward"
 #include <string>

@@ -68,12 +68,14 @@ TEST_F(Locomotion, MoverTurnsTowardItsMotionAtItsTurnSpeedAndAnimates) {
     EXPECT_NEAR(w.animator->GetFloat("Forward"), 1.0f, 1e-3f);
     EXPECT_NEAR(w.animator->GetFloat("Verticle"), 1.0f, 1e-3f);
     EXPECT_TRUE(w.animator->GetBool("OnGround"));
+    EXPECT_TRUE(w.animator->GetBool("IsWalking"));
     w.mover->Move({1.75f, 0, 0});
     EXPECT_NEAR(w.animator->GetFloat("Forward"), 0.5f, 1e-3f);
     Vec3 at = w.obj->position();
     w.mover->StandStill();
     EXPECT_EQ(w.animator->GetFloat("Forward"), 0.0f);
     EXPECT_EQ(w.animator->GetFloat("Turn"), 0.0f);
+    EXPECT_FALSE(w.animator->GetBool("IsWalking"));
     EXPECT_EQ(w.obj->position(), at);
 }
 
