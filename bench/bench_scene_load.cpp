@@ -167,6 +167,7 @@ void BM_LoadLevel(benchmark::State& state) {
         state.PauseTiming();
         objects = world.objectCount();
         world.unloadScene(**r, true);
+        world.tick(1.0 / 60);  // the world tidies its component list at the end of a frame
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
@@ -185,6 +186,9 @@ void BM_UnloadLevel(benchmark::State& state) {
         }
         state.ResumeTiming();
         world.unloadScene(**r, true);
+        state.PauseTiming();
+        world.tick(1.0 / 60);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_UnloadLevel)->Unit(benchmark::kMillisecond);
@@ -207,7 +211,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
         bh::Object* o = bh::instantiate(prefab, nullptr, {1, 0, 0}, bh::Quat::identity());
         state.PauseTiming();
         world.destroy(*o);
-        world.flushDestroyed();
+        world.tick(1.0 / 60);
         state.ResumeTiming();
     }
 }
@@ -222,7 +226,7 @@ void BM_CopyLiveObject(benchmark::State& state) {
         bh::Object* o = bh::instantiate(*original);
         state.PauseTiming();
         world.destroy(*o);
-        world.flushDestroyed();
+        world.tick(1.0 / 60);
         state.ResumeTiming();
     }
 }
