@@ -222,6 +222,7 @@ void NavMesh::clear() {
         o->proxy_ = -1;
     }
     pendingRemovals_.clear();
+    builtPolygons_ = 0;
     impl_->release();
 }
 
@@ -374,6 +375,7 @@ bool NavMesh::build() {
         }
 
     building_ = false;
+    builtPolygons_ = polygonCount();
     for (NavMeshAgent* a : agents_) placeAgent(*a);
     for (NavObstacle* o : obstacles_) syncObstacle(*o);
     return polygonCount() > 0;
@@ -385,7 +387,7 @@ void NavMesh::ensureBuilt() {
 
 bool NavMesh::hasMesh() {
     ensureBuilt();
-    return impl_->nav != nullptr && polygonCount() > 0;
+    return impl_->nav != nullptr && builtPolygons_ > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -754,6 +756,12 @@ void NavMesh::update(float dt) {
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
+        if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+            // The floor under it was cut away (an obstacle switched on where it stood): it
+            // steps to the nearest mesh point and goes on to its destination.
+            agentWarp(*a, fromF(ag->npos), true);
+            ag = m.crowd->getAgent(a->crowdIndex_);
+        }
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
             a->pathValid_ = true;
         else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED)

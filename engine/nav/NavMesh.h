@@ -103,6 +103,7 @@ class NavMesh : public WorldSystem {
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavObstacle*> obstacles_;
     std::vector<unsigned int> pendingRemovals_;  // tile-cache obstacles still to remove
+    int builtPolygons_ = 0;
     bool dirty_ = false;
     bool building_ = false;
     long long updates_ = 0;

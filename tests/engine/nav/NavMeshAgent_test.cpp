@@ -274,3 +274,22 @@ TEST(NavMeshAgent, RebuildKeepsAgentsAndTheirDestinations) {
     EXPECT_TRUE(arrived(a));
     EXPECT_LT(flatDistance(a.object().position(), {12, 0, 0}), 0.4f);
 }
+
+TEST(NavMeshAgent, ObstacleSwitchedOnWhereAnAgentStandsPushesItOut) {
+    NavScene s;
+    s.floor({0, 0, 0}, 20, 20);
+    // Wider than the crowd looks around a lost agent (2 m), so it is truly cut off.
+    bh::NavObstacle& table = s.obstacle({0, 0, 0}, {6, 1, 6}, 0, true, "Table");
+    table.setEnabled(false);
+    NavMeshAgent& a = s.agent({0, 0, 0});
+    a.stoppingDistance = 0.3f;
+    s.frames(5);
+    ASSERT_TRUE(s.nav().isOnMesh(a.object().position()));
+    table.setEnabled(true);  // the table unlocks around the waiter
+    s.frames(10);
+    EXPECT_TRUE(s.nav().isOnMesh(a.object().position()));
+    EXPECT_FALSE(insideXZ(a.object().position(), {0, 0, 0}, 3.0f, 3.0f));
+    ASSERT_TRUE(a.SetDestination({6, 0, 6}));
+    runUntil(s, 10, [&] { return arrived(a); });
+    EXPECT_TRUE(arrived(a));
+}
