@@ -25,6 +25,11 @@ float flightSeconds() {
 void ItemReciver_InPlayer::Start() {
     ProductReciever_Base::Start();
     slides_.reserve(AllProductsAvalible.capacity());
+    haptics_ = Vibration_Manager::Instance();
+}
+
+Vibration_Manager* ItemReciver_InPlayer::haptics() const {
+    return haptics_.get();
 }
 
 void ItemReciver_InPlayer::setLabel(const char* text) {
@@ -89,7 +94,7 @@ bool ItemReciver_InPlayer::AddProtuctInPlayer(ProductionArea_Base& area, CarryCa
             if (done) done();
         });
     bh::tween::localRotate(*obj, bh::Vec3{}, 2 * seconds);
-    if (Vibration_Manager* v = Vibration_Manager::Instance()) v->Light_Vib_ProductPickUp();
+    if (Vibration_Manager* v = haptics()) v->Light_Vib_ProductPickUp();
     return true;
 }
 
@@ -108,7 +113,7 @@ void ItemReciver_InPlayer::RemoveProductFromList(RawMaterial rawMaterial, bh::Ob
     if (IsProdAvailable(rawMaterial) && eraseFromList(objToRemove))
         if (Items_In_Player_UI_Manager* panel = Items_In_Player_UI_Manager::Instance())
             panel->Update_PlayerUI_Info(rawMaterial, false);
-    if (Vibration_Manager* v = Vibration_Manager::Instance()) v->Rigid_Vib_DeliverProduct();
+    if (Vibration_Manager* v = haptics()) v->Rigid_Vib_DeliverProduct();
 }
 
 void ItemReciver_InPlayer::RemoveAllProductInPlayer_GarbageSystem(bh::Object& thrown) {

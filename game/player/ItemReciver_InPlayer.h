@@ -8,6 +8,8 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/player/ProductReciever_Base.h"
 
+class Vibration_Manager;
+
 class ItemReciver_InPlayer : public ProductReciever_Base {
     BH_COMPONENT(ItemReciver_InPlayer)
   public:
@@ -50,9 +52,13 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
     void closeUpStep();
     void slide(Item& item, bh::Vec3 to);
 
+    /// The haptics found on the first frame (they come with the game scene or the level; a
+    /// lookup walks every loaded object, too slow to repeat per hand-over).
+    Vibration_Manager* haptics() const;
     void startShake();
     void startCloseUp();
 
+    bh::Ref<Vibration_Manager> haptics_;
     std::string label_;
     int shakeStarts_ = 0, closeUpStarts_ = 0;
     int shakeIndex_ = 0, shakeWait_ = 0;
