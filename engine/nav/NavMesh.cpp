@@ -10,9 +10,11 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/core/Object.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -346,8 +348,26 @@ bool NavMesh::build() {
     oap.adaptiveDepth = 2;
     m.crowd->setObstacleAvoidanceParams(0, &oap);
 
-    for (int tz = 0; tz < m.tilesZ; ++tz)
-        for (int tx = 0; tx < m.tilesX; ++tx) builder.addTileLayers(tx, tz, *m.cache, m.compressor);
+    // Tiles are voxelised side by side on worker threads (the build is the one heavy step of a
+    // level load) and handed to the tile cache in tile order, so the mesh does not depend on
+    // which thread finished first.
+    {
+        const int ntiles = m.tilesX * m.tilesZ;
+        std::vector<NavTileBuilder::TileLayers> tiles(static_cast<size_t>(ntiles));
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int i = next++; i < ntiles; i = next++)
+                builder.buildTile(i % m.tilesX, i / m.tilesX, m.compressor,
+                                  tiles[static_cast<size_t>(i)]);
+        };
+        const int workers =
+            std::min({static_cast<int>(std::thread::hardware_concurrency()), 8, ntiles});
+        std::vector<std::thread> pool;
+        for (int w = 1; w < workers; ++w) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+        for (auto& t : tiles) NavTileBuilder::addLayers(t, *m.cache);
+    }
 
     // Obstacles in hierarchy order, batch by batch; the tile cache builds the tiles they touch.
     for (NavObstacle* o : obstacles_) o->pieces_.clear();

@@ -38,8 +38,8 @@ float NavTileBuilder::tileWorldSize() const {
     return static_cast<float>(s_.tileSize) * s_.cellSize;
 }
 
-int NavTileBuilder::addTileLayers(int tx, int tz, dtTileCache& cache,
-                                  dtTileCacheCompressor& compressor) {
+void NavTileBuilder::buildTile(int tx, int tz, dtTileCacheCompressor& compressor,
+                               TileLayers& out) const {
     rcContext ctx(false);
     const int border = borderSize();
     const int side = s_.tileSize + border * 2;
@@ -63,13 +63,10 @@ int NavTileBuilder::addTileLayers(int tx, int tz, dtTileCache& cache,
         }
         touched = lo[0] <= bmax[0] && hi[0] >= bmin[0] && lo[1] <= bmax[2] && hi[1] >= bmin[2];
     }
-    if (!touched) return 0;
+    if (!touched) return;
 
-    auto fail = [&](const char* step) {
-        Log::warning("NavMesh: " + std::string(step) + " failed for tile " + std::to_string(tx) +
-                     "," + std::to_string(tz));
-        return -1;
-    };
+    // Logged by addLayers, on the calling thread.
+    auto fail = [&](const char*) { out.failed = true; };
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid ||
@@ -95,7 +92,6 @@ int NavTileBuilder::addTileLayers(int tx, int tz, dtTileCache& cache,
     if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, border, walkableHeight_, *lset))
         return fail("layers");
 
-    int added = 0;
     for (int i = 0; i < lset->nlayers; ++i) {
         const rcHeightfieldLayer& layer = lset->layers[i];
         dtTileCacheLayerHeader header{};
@@ -119,12 +115,26 @@ int NavTileBuilder::addTileLayers(int tx, int tz, dtTileCache& cache,
         if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
                                                  layer.cons, &data, &dataSize)))
             return fail("layer packing");
-        if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(data);
-            return fail("tile cache insertion");
-        }
-        ++added;
+        out.data.push_back(data);
+        out.sizes.push_back(dataSize);
     }
+}
+
+int NavTileBuilder::addLayers(TileLayers& layers, dtTileCache& cache) {
+    int added = 0;
+    for (size_t i = 0; i < layers.data.size(); ++i) {
+        if (!layers.failed &&
+            dtStatusSucceed(cache.addTile(layers.data[i], layers.sizes[i],
+                                          DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            ++added;
+            continue;
+        }
+        layers.failed = true;
+        dtFree(layers.data[i]);
+    }
+    if (layers.failed) Log::warning("NavMesh: a tile could not be built; its floor is missing");
+    layers.data.clear();
+    layers.sizes.clear();
     return added;
 }
 

@@ -31,9 +31,17 @@ class NavTileBuilder {
     const float* origin() const { return geometry_.bmin; }
     float tileWorldSize() const;
 
-    /// Rasterises tile (tx, tz) and adds its layers to `cache`. Returns the number of layers
-    /// added, or -1 on failure (logged).
-    int addTileLayers(int tx, int tz, dtTileCache& cache, dtTileCacheCompressor& compressor);
+    /// The packed layers of one tile, ready for the tile cache (which takes over the memory).
+    struct TileLayers {
+        std::vector<unsigned char*> data;
+        std::vector<int> sizes;
+        bool failed = false;
+    };
+
+    /// Rasterises tile (tx, tz) into packed layers. Safe to run for different tiles at once.
+    void buildTile(int tx, int tz, dtTileCacheCompressor& compressor, TileLayers& out) const;
+    /// Hands the layers to `cache` (or frees them on failure). Returns the number added.
+    static int addLayers(TileLayers& layers, dtTileCache& cache);
 
     // Recast's voxel units for the settings.
     int walkableHeight() const { return walkableHeight_; }
