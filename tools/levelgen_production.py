@@ -155,14 +155,15 @@ def player(g, pos):
         g.comp("CapsuleCollider", {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}),
         g.comp("ItemReciver_InPlayer", {
             "ProductHolder_Parent": g.ref("stackHolder"), "yPos": 0.45,
-            "CurrentRecievingCapacity": 5,
+            "CurrentRecievingCapacity": 5, "maxItemText": g.ref("maxLabel", "Text3D"),
         }),
         g.comp("WorkerReciever_In_Player", {
             "workers_In_Player": [g.ref("follow_%d" % i) for i in range(6)]}),
         g.model("Capsule", [0.8, 1.8, 0.8], "#4a90d9", [0, 0.9, 0]),
     ], children=[
         g.obj("StackHolder", id_="stackHolder", pos=[0, 1.0, 0.7],
-              children=[g.obj("MaxLabel", id_="maxLabel")]),
+              children=[g.obj("MaxLabel", id_="maxLabel", comps=[
+                  g.comp("Text3D", {"text": "", "fontSize": 0.45, "billboard": True})])]),
         g.obj("WorkerLine", children=[
             g.obj("Follow_%d" % i, id_="follow_%d" % i, pos=[(i % 2 - 0.5) * 1.2, 0, -1.2 - (i // 2) * 1.1])
             for i in range(6)]),

@@ -5,6 +5,7 @@
 #include "engine/data/Register.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Item.h"
+#include "game/player/IKControl.h"
 #include "game/level/Tutorial_Manager.h"
 #include "game/production/ProductionArea_Base.h"
 
@@ -14,10 +15,19 @@ void ProductReciever_Base::Start() {
     // reallocating while carrying.
     AllProductsAvalible.reserve(std::max(32, Max_Recieving_Capacity));
     inFlight_.reserve(std::max(32, Max_Recieving_Capacity));
+    IKControl* ik = object().getComponent<IKControl>();
+    if (!ik) ik = object().getComponentInChildren<IKControl>(true);
+    iKControl_Player_and_Waiter = ik;
+    // Hands without targets of their own hold the stack's holder.
+    if (ik && ProductHolder_Parent) {
+        if (!ik->rightHandObj) ik->rightHandObj = ProductHolder_Parent;
+        if (!ik->leftHandObj) ik->leftHandObj = ProductHolder_Parent;
+    }
 }
 
 void ProductReciever_Base::StackUpdate() {
     handsHoldStack = !AllProductsAvalible.empty();
+    if (IKControl* ik = iKControl_Player_and_Waiter.get()) ik->ikActive = handsHoldStack;
 }
 
 bool ProductReciever_Base::AddProtuctInPlayer(ProductionArea_Base&, CarryCallback) {

@@ -17,6 +17,7 @@
 #include "engine/tween/SmallFunction.h"
 #include "game/core/Enums.h"
 
+class IKControl;
 class Item;
 class ProductionArea_Base;
 
@@ -35,12 +36,14 @@ class ProductReciever_Base : public bh::Component {
     int Max_Recieving_Capacity = 30;
     int CurrentRecievingCapacity = 5;
     bh::Ref<bh::Object> ProductHolder_Parent;
+    /// The carrier's hand IK, found on its object (or its model below it) on the first frame.
+    bh::Ref<IKControl> iKControl_Player_and_Waiter;
 
     void Start() override;
     void Update() override { StackUpdate(); }
 
     // --- the carrier's operations -------------------------------------------------------
-    /// The per-frame step; the base keeps `handsHoldStack` true while anything is carried.
+    /// The per-frame step; the base keeps the hands on the stack while anything is carried.
     virtual void StackUpdate();
     /// Takes one product from `area`'s current slot into the stack and calls `onLanded` when it
     /// has landed. Returns false (and calls nothing) when the stack cannot take it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/Text3D.h"
+#include "game/player/IKControl.h"
 #include "tests/scenario/carry/CarryScene.h"
 
 using CarryLoop = CarryScene;
@@ -52,10 +54,13 @@ TEST_F(CarryLoop, MaxShowsAtTheFullStackAndGoesAfterOneHandOver) {
         5));
     frame();
     EXPECT_EQ(stack()->maxLabel(), "MAX");
-    bh::Object* label = stack()->maxItemText ? &stack()->maxItemText->object() : nullptr;
-    if (label) {
-        EXPECT_NEAR(label->localPosition.y, stack()->yPos * 5 * 1.1f, 1e-4);
-    }
+    ASSERT_TRUE(stack()->maxItemText);
+    bh::Object& label = stack()->maxItemText->object();
+    EXPECT_EQ(label.getComponent<bh::Text3D>()->text, "MAX");
+    EXPECT_NEAR(label.localPosition.y, stack()->yPos * 5 * 1.1f, 1e-4);
+    // The hands hold the stack.
+    ASSERT_TRUE(stack()->iKControl_Player_and_Waiter);
+    EXPECT_TRUE(stack()->iKControl_Player_and_Waiter->ikActive);
     // A sixth add does nothing.
     EXPECT_FALSE(stack()->AddProtuctInPlayer(*pile(), nullptr));
     EXPECT_EQ(stack()->curently_Product_In_Player, 5);
@@ -64,6 +69,7 @@ TEST_F(CarryLoop, MaxShowsAtTheFullStackAndGoesAfterOneHandOver) {
     ASSERT_TRUE(runUntil([&] { return stack()->curently_Product_In_Player == 4; }, 2));
     frame();
     EXPECT_EQ(stack()->maxLabel(), "");
+    EXPECT_EQ(label.getComponent<bh::Text3D>()->text, "");
 }
 
 TEST_F(CarryLoop, MixedStackGivesUpItsLowestBoxAndTheItemsAboveSlideDownWhileItShakesUpward) {
