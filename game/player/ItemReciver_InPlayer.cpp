@@ -5,11 +5,14 @@
 
 #include "engine/data/ReadContext.h"
 #include "engine/data/Register.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/ThirdPersonUserControl.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Item.h"
 #include "game/core/PoolingManager.h"
 #include "game/core/ReferenceManager.h"
+#include "game/dining/AICharacterControl.h"
 #include "game/logistics/LevelStart_Truck_Unloading.h"
 #include "game/production/ProductionArea_Base.h"
 #include "game/ui/Items_In_Player_UI_Manager.h"
@@ -214,6 +217,23 @@ void ItemReciver_InPlayer::slide(Item& item, bh::Vec3 to) {
 
 void ItemReciver_InPlayer::LateUpdate() {
     if (coroutineStackArange_Running) closeUpStep();
+}
+
+void ItemReciver_InPlayer::set_LastTarget_OnLevelComplete(bh::Object& target) {
+    bh::Object& player = object();
+    if (auto* u = player.getComponent<bh::ThirdPersonUserControl>()) u->setEnabled(false);
+    auto* control = player.getComponent<AICharacterControl>();
+    if (auto* agent = player.getComponent<bh::NavMeshAgent>()) agent->setEnabled(true);
+    if (!control) {
+        bh::Log::error("level data: " + world().pathOf(player) +
+                       " has no AICharacterControl for its last walk");
+        return;
+    }
+    control->setEnabled(true);
+    bh::Ref<ItemReciver_InPlayer> self = this;
+    control->SetTarget(&target, [self](bh::Object& who) {
+        if (self) self->PlayerReached_At_Last_Target(who);
+    });
 }
 
 void ItemReciver_InPlayer::PlayerReached_At_Last_Target(bh::Object&) {

@@ -33,6 +33,9 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
     void RemoveProductFromList(RawMaterial rawMaterial, bh::Object& objToRemove) override;
     void ReqReArangeStack() override;
 
+    /// The level is complete: the player leaves the joystick and walks to `target` by
+    /// navigation; on arrival the truck packs the restaurant.
+    void set_LastTarget_OnLevelComplete(bh::Object& target);
     /// At the end of the level the player has reached its last target: the truck packs up.
     void PlayerReached_At_Last_Target(bh::Object& character);
 

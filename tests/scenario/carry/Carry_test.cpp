@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/nav/ThirdPersonUserControl.h"
 #include "engine/render/Text3D.h"
+#include "game/level/Level_Base.h"
 #include "game/player/IKControl.h"
 #include "tests/scenario/carry/CarryScene.h"
 
@@ -211,4 +213,21 @@ TEST_F(CarryLoop, OneBoxMakesOneProductThroughPointsAToC) {
     EXPECT_TRUE(t.IsProductReceived);
     runFor(2);
     EXPECT_EQ(t.CurrentActive_Products, 1);
+}
+
+TEST_F(CarryLoop, LastTargetOfTheLevelIsReachedByNavigationAndStartsThePacking) {
+    load(1);
+    parkTruck();
+    Level_Base* level = Level_Base::Instance();
+    ASSERT_NE(level, nullptr);
+    level->actual_GatherAble_Counter = 5;
+    bh::Object& target = drop()->object();
+    stack()->set_LastTarget_OnLevelComplete(target);
+    auto* user = player().getComponent<bh::ThirdPersonUserControl>();
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(user->enabled());
+    ASSERT_TRUE(runUntil([&] { return level->actual_GatherAble_Counter == 0; }, 15));
+    bh::Vec3 d = player().position() - target.position();
+    d.y = 0;
+    EXPECT_LT(d.length(), 1.0f);
 }
