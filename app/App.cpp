@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/PlayerCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
@@ -157,6 +158,7 @@ void App::registerCommands() {
         return timeMembers();
     });
     addSceneCommands(*this, driver_);
+    addPlayerCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

@@ -151,23 +151,23 @@ def coin_stack_template(name, type_, coins):
 
 def furniture_templates():
     t = {}
-    t["Furniture_Counter"] = obj("Counter", comps=[model("Box", [3.0, 1.0, 1.0], COL["counter"])],
-                                 children=[obj("Top", pos=[0, 0.55, 0],
-                                               comps=[model("Box", [3.1, 0.1, 1.1], COL["trim"])])])
-    t["Furniture_Machine"] = obj("Machine", comps=[model("Box", [1.6, 1.2, 1.2], COL["steel"])],
-                                 children=[obj("Hood", pos=[0, 0.9, 0],
-                                               comps=[model("Box", [1.4, 0.6, 1.0], COL["red"])])])
-    t["Furniture_Table"] = obj("Table", comps=[model("Cylinder", [1.6, 0.8, 1.6], COL["wood"])],
+    t["Furniture_Counter"] = obj("Counter", comps=[model("Box", [3.0, 1.0, 1.0], COL["counter"], [0, 0.5, 0])],
+                                 children=[obj("Top", pos=[0, 1.0, 0],
+                                               comps=[model("Box", [3.1, 0.1, 1.1], COL["trim"], [0, 0.05, 0])])])
+    t["Furniture_Machine"] = obj("Machine", comps=[model("Box", [1.6, 1.2, 1.2], COL["steel"], [0, 0.6, 0])],
+                                 children=[obj("Hood", pos=[0, 1.2, 0],
+                                               comps=[model("Box", [1.4, 0.6, 1.0], COL["red"], [0, 0.3, 0])])])
+    t["Furniture_Table"] = obj("Table", comps=[model("Cylinder", [1.6, 0.8, 1.6], COL["wood"], [0, 0.4, 0])],
                                children=[obj("Chair", pos=[1.2, 0, 0],
-                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"])]),
+                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"], [0, 0.25, 0])]),
                                          obj("Chair", pos=[-1.2, 0, 0],
-                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"])])])
-    t["Furniture_Plant"] = obj("Plant", comps=[model("Cylinder", [0.6, 0.5, 0.6], COL["pot"])],
-                               children=[obj("Leaves", pos=[0, 0.8, 0],
+                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"], [0, 0.25, 0])])])
+    t["Furniture_Plant"] = obj("Plant", comps=[model("Cylinder", [0.6, 0.5, 0.6], COL["pot"], [0, 0.25, 0])],
+                               children=[obj("Leaves", pos=[0, 0.95, 0],
                                              comps=[model("Sphere", [0.9, 0.9, 0.9], COL["green"])])])
-    t["Furniture_Shelf"] = obj("Shelf", comps=[model("Box", [2.0, 1.8, 0.5], COL["wood"])])
-    t["Furniture_Bin"] = obj("Bin", comps=[model("Cylinder", [0.7, 0.9, 0.7], COL["dark"])])
-    t["Furniture_Pallet"] = obj("Pallet", comps=[model("Box", [2.0, 0.2, 2.0], COL["wood"])])
+    t["Furniture_Shelf"] = obj("Shelf", comps=[model("Box", [2.0, 1.8, 0.5], COL["wood"], [0, 0.9, 0])])
+    t["Furniture_Bin"] = obj("Bin", comps=[model("Cylinder", [0.7, 0.9, 0.7], COL["dark"], [0, 0.45, 0])])
+    t["Furniture_Pallet"] = obj("Pallet", comps=[model("Box", [2.0, 0.2, 2.0], COL["wood"], [0, 0.1, 0])])
     return t
 
 
@@ -258,6 +258,16 @@ LEVELS = {
                       ("Furniture_Plant", "Plant_2", [13.8, 0, -8.8])]},
 }
 
+# What each piece of furniture blocks on the walkable floor: box size and centre.
+FOOTPRINTS = {
+    "Furniture_Counter": ([3.0, 1.0, 1.0], [0, 0.5, 0]),
+    "Furniture_Machine": ([1.6, 1.2, 1.2], [0, 0.6, 0]),
+    "Furniture_Table": ([1.6, 0.8, 1.6], [0, 0.4, 0]),
+    "Furniture_Plant": ([0.6, 1.0, 0.6], [0, 0.5, 0]),
+    "Furniture_Shelf": ([2.0, 1.8, 0.5], [0, 0.9, 0]),
+    "Furniture_Bin": ([0.7, 0.9, 0.7], [0, 0.45, 0]),
+}
+
 TUNING = {
     "movementSpeed": 0.25,
     "TruckUnloadingSpeed": 12.0,
@@ -277,18 +287,24 @@ def restaurant(width, depth):
     hw, hd = width / 2.0, depth / 2.0
     wall_h, t = 1.6, 0.3
     front_z = -hd
+    def wall(name, pos, size):
+        return obj(name, pos=pos, comps=[
+            model("Box", size, COL["wall"], [0, wall_h / 2, 0]),
+            comp("NavObstacle", {"size": size, "center": [0, wall_h / 2, 0]})])
     walls = [
-        obj("Wall_Back", pos=[0, 0, hd], comps=[model("Box", [width + t, wall_h, t], COL["wall"], [0, wall_h / 2, 0])]),
-        obj("Wall_Left", pos=[-hw, 0, 0], comps=[model("Box", [t, wall_h, depth], COL["wall"], [0, wall_h / 2, 0])]),
-        obj("Wall_Right", pos=[hw, 0, 0], comps=[model("Box", [t, wall_h, depth], COL["wall"], [0, wall_h / 2, 0])]),
-        obj("Wall_Front_L", pos=[-(hw + 2) / 2, 0, front_z], comps=[model("Box", [hw - 2, wall_h, t], COL["wall"], [0, wall_h / 2, 0])]),
-        obj("Wall_Front_R", pos=[(hw + 2) / 2, 0, front_z], comps=[model("Box", [hw - 2, wall_h, t], COL["wall"], [0, wall_h / 2, 0])]),
+        wall("Wall_Back", [0, 0, hd], [width + t, wall_h, t]),
+        wall("Wall_Left", [-hw, 0, 0], [t, wall_h, depth]),
+        wall("Wall_Right", [hw, 0, 0], [t, wall_h, depth]),
+        wall("Wall_Front_L", [-(hw + 2) / 2, 0, front_z], [hw - 2, wall_h, t]),
+        wall("Wall_Front_R", [(hw + 2) / 2, 0, front_z], [hw - 2, wall_h, t]),
     ]
     return obj("Restaurant", id_="restaurant", children=[
         obj("Floor", id_="floor", layer=LAYER_GROUND,
-            comps=[model("Box", [width, 0.1, depth], COL["floor"], [0, -0.05, 0])]),
-        obj("Street", pos=[0, 0, front_z - 6], layer=LAYER_GROUND,
-            comps=[model("Box", [width + 40, 0.05, 10], COL["street"], [0, -0.08, 0])]),
+            comps=[model("Box", [width, 0.1, depth], COL["floor"], [0, -0.05, 0]),
+                   comp("NavSurface", {"size": [width, 0.1, depth], "center": [0, -0.05, 0]})]),
+        obj("Street", pos=[0, 0, front_z - 5], layer=LAYER_GROUND,
+            comps=[model("Box", [width + 40, 0.05, 10], COL["street"], [0, -0.08, 0]),
+                   comp("NavSurface", {"size": [width + 40, 0.1, 10], "center": [0, -0.05, 0]})]),
         obj("Walls", children=walls),
     ])
 
@@ -369,8 +385,11 @@ def level_scene(n):
     reals, copies, real_refs, copy_refs = [], [], [], []
     for i, (template, name, pos) in enumerate(spec["furniture"]):
         rid, cid = "real_%d" % i, "copy_%d" % i
-        reals.append(instance(template, name, pos=pos, id_=rid,
-                              comps=[comp("GatherAble_ActualObjs")]))
+        real_comps = [comp("GatherAble_ActualObjs")]
+        if template in FOOTPRINTS:
+            size, center = FOOTPRINTS[template]
+            real_comps.append(comp("NavObstacle", {"size": size, "center": center}))
+        reals.append(instance(template, name, pos=pos, id_=rid, comps=real_comps))
         copies.append(instance(template, "Copy_" + name, id_=cid, active=False,
                                comps=[comp("GatherAble_Obj")]))
         real_refs.append(ref(rid, "GatherAble_ActualObjs"))
