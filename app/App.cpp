@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/CarryCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
@@ -159,6 +160,7 @@ void App::registerCommands() {
     });
     addSceneCommands(*this, driver_);
     addPlayerCommands(*this, driver_);
+    addCarryCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();
