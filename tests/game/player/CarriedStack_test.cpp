@@ -49,10 +49,12 @@ TEST_F(CarriedStack, PanelRowShowsWithItsIconOnTheFirstItemAndGoesAtZero) {
 }
 
 TEST_F(CarriedStack, RemovingAKindNotCarriedStillPlaysTheDeliverHapticAndChangesNothing) {
-    load(1);
-    parkTruck();
+    open(1);
+    // The stack finds the haptics on its first frame.
     bh::Object* level = world->findByPath(scene + "/Level");
     auto* haptics = world->createObject("Haptics", level).addComponent<CountingHaptics>();
+    frame();
+    parkTruck();
     ASSERT_EQ(Vibration_Manager::Instance(), haptics);
     give(*pile(), 2);
     EXPECT_EQ(haptics->light, 2);

@@ -41,12 +41,17 @@ class CarryScene : public ::testing::Test {
         bh::Log::setLevel(bh::LogLevel::Error);
     }
 
-    void load(int level, uint64_t seed = 1) {
+    /// Loads the level; its first frame (the components' Start) has not run yet.
+    void open(int level, uint64_t seed = 1) {
         world.reset();
         world = std::make_unique<bh::World>(seed);
         scene = "Level_0" + std::to_string(level);
         auto r = world->system<bh::SceneManager>().loadScene(scene, bh::LoadMode::Single);
         ASSERT_TRUE(r.ok()) << r.error();
+    }
+    /// Loads the level and runs its first frame.
+    void load(int level, uint64_t seed = 1) {
+        open(level, seed);
         frame();
         ASSERT_NE(stack(), nullptr);
     }
