@@ -5,8 +5,8 @@
 #include "engine/data/Register.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Item.h"
-#include "game/player/IKControl.h"
 #include "game/level/Tutorial_Manager.h"
+#include "game/player/IKControl.h"
 #include "game/production/ProductionArea_Base.h"
 
 void ProductReciever_Base::Start() {
