@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -97,6 +98,12 @@ int benchRender(App& game, const DesktopOptions& o) {
         window.swap();
     }
     glFinish();
+    auto cpuSeconds = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    double cpu0 = cpuSeconds();
     for (int i = 0; i < o.frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -119,6 +126,7 @@ int benchRender(App& game, const DesktopOptions& o) {
                         : v[std::min(v.size() - 1,
                                      static_cast<size_t>(0.99 * static_cast<double>(v.size())))];
     };
+    double cpuPerFrame = (cpuSeconds() - cpu0) * 1000.0 / std::max(o.frames, 1);
     double mean, p99, simMean, simP99;
     stats(times, mean, p99);
     stats(sim, simMean, simP99);
@@ -126,10 +134,11 @@ int benchRender(App& game, const DesktopOptions& o) {
     std::printf(
         "bench-render: %dx%d, %d frames, frame mean %.2f ms (%.0f fps), p99 %.2f ms; simulation "
         "mean "
-        "%.2f ms; %d draw calls, %zu instances, %d objects; %s on %s\n",
-        w, h, o.frames, mean, mean > 0 ? 1000.0 / mean : 0.0, p99, simMean, frame.drawCalls(),
-        frame.list().instanceCount(), frame.list().stats().objects, renderer ? renderer : "?",
-        window.driver().c_str());
+        "%.2f ms; CPU time of all threads %.2f ms a frame; %d draw calls, %zu instances, %d "
+        "objects; %s on %s\n",
+        w, h, o.frames, mean, mean > 0 ? 1000.0 / mean : 0.0, p99, simMean, cpuPerFrame,
+        frame.drawCalls(), frame.list().instanceCount(), frame.list().stats().objects,
+        renderer ? renderer : "?", window.driver().c_str());
     return 0;
 }
 

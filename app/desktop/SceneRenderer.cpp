@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
-#include "app/desktop/Meshes.h"
+#include "engine/render/PrimitiveMesh.h"
 
 namespace app::desktop {
 
 namespace {
 
+// Lighting is worked out per vertex (primitives are flat-sided or smooth and low-poly, so this
+// loses nothing visible) and only the shadow look-up runs per pixel: the software rasteriser
+// spends its time in fragment shaders.
 const char* kInstancedVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,73 +26,80 @@ layout(location = 8) in vec3 iN2;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uShadowVP;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vShadow;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uShadowStrength;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uTwoSided;
+out vec3 vShade;    // colour where the sun is blocked
+out vec3 vLit;      // colour added where the sun reaches
+out vec4 vShadow;   // position in the shadow map
+out float vNdl;     // how squarely the sun hits, for the depth bias
+flat out float vAlpha;
 void main() {
     vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iN0, iN1, iN2) * aNormal;
-    vColor = iColor;
+    vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
+    vec3 toCam = normalize(uCamPos - w.xyz);
+    if (uTwoSided == 1 && dot(n, toCam) < 0.0) n = -n;
+    float ndl = dot(n, -uSunDir);
+    float diffuse = clamp(ndl * 0.8 + 0.2, 0.0, 1.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    // Walls darken a little toward the floor: a cheap contact shade.
+    float contact = mix(0.72, 1.0, clamp(w.y * 1.2 + 0.1, 0.0, 1.0));
+    ambient *= mix(contact, 1.0, clamp(n.y, 0.0, 1.0));
+    float rim = 1.0 - max(dot(n, toCam), 0.0);
+    vec3 base = iColor.rgb * ambient * 0.62 + vec3(rim * rim * rim * 0.10);
+    vec3 sun = iColor.rgb * uSunColor * diffuse * 0.62;
+    float fog = clamp((length(uCamPos - w.xyz) - uFogStart) / max(uFogEnd - uFogStart, 1.0), 0.0, 1.0) * 0.7;
+    // Shadowed, the sun still gives (1 - strength) of its light.
+    vShade = mix(base + sun * (1.0 - uShadowStrength), uFogColor, fog);
+    vLit = sun * uShadowStrength * (1.0 - fog);
+    if (ndl <= 0.0) vLit = vec3(0.0);
+    vNdl = max(ndl, 0.0);
+    vAlpha = iColor.a;
     vShadow = uShadowVP * w;
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
+in vec3 vShade;
+in vec3 vLit;
 in vec4 vShadow;
+in float vNdl;
+flat in float vAlpha;
 out vec4 oColor;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uTexel;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform int uTwoSided;
-
-float shadowAt(vec4 s, float ndl) {
-    vec3 p = s.xyz / s.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float ref = p.z - (0.0008 + 0.0025 * (1.0 - ndl));
-    // Four hardware-filtered taps: a soft edge about two texels wide.
-    float sum = 0.0;
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.7) * uTexel, ref));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.7, -0.7) * uTexel, ref));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.7, 0.7) * uTexel, ref));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.7) * uTexel, ref));
-    return sum * 0.25;
-}
-
 void main() {
-    vec3 n = normalize(vNormal);
-    if (uTwoSided == 1 && !gl_FrontFacing) n = -n;
-    vec3 toSun = -uSunDir;
-    float ndl = dot(n, toSun);
-    float diffuse = clamp(ndl * 0.8 + 0.2, 0.0, 1.0);
-    float sh = (uShadows == 1 && ndl > 0.0) ? shadowAt(vShadow, ndl) : 1.0;
-    if (ndl <= 0.0) sh = 0.0;
-    float lit = diffuse * mix(1.0 - uShadowStrength, 1.0, sh);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    // Walls darken a little toward the floor: a cheap contact shade.
-    float contact = mix(0.72, 1.0, clamp(vWorld.y * 1.2 + 0.1, 0.0, 1.0));
-    ambient *= mix(contact, 1.0, clamp(n.y, 0.0, 1.0));
-    vec3 c = vColor.rgb * (ambient * 0.62 + uSunColor * lit * 0.62);
-    vec3 v = normalize(uCamPos - vWorld);
-    c += vec3(pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10);
-    float fog = clamp((length(uCamPos - vWorld) - uFogStart) / max(uFogEnd - uFogStart, 1.0), 0.0, 1.0);
-    c = mix(c, uFogColor, fog * 0.7);
-    oColor = vec4(c, vColor.a);
+    float sh = 1.0;
+    if (uShadows == 1) {
+        vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+            float ref = p.z - (0.0008 + 0.0025 * (1.0 - vNdl));
+            // Two hardware-filtered (2 x 2) taps half a texel apart: a soft edge for little cost.
+            sh = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.25) * uTexel, ref)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.25) * uTexel, ref)));
+        }
+    }
+    oColor = vec4(vShade + vLit * sh, vAlpha);
 }
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -116,16 +127,16 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string& error) {
     if (!lit_.build(kInstancedVertex, kLitFragment, error)) return false;
-    if (!depth_.build(kInstancedVertex, kDepthFragment, error)) return false;
+    if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
 
     for (int k = 0; k < static_cast<int>(bh::MeshKind::Count); ++k) {
-        MeshData data = makeMesh(static_cast<bh::MeshKind>(k),
-                                 k == static_cast<int>(bh::MeshKind::Sphere) ? 14 : 18);
+        bh::MeshData data = bh::makeMesh(static_cast<bh::MeshKind>(k),
+                                         k == static_cast<int>(bh::MeshKind::Sphere) ? 12 : 14);
         Mesh& m = meshes_[k];
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(bh::MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &m.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
@@ -168,11 +179,11 @@ void SceneRenderer::makeBatch(Mesh& mesh, Batch& b) {
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(bh::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(bh::MeshVertex, px)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(bh::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(bh::MeshVertex, nx)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
 
     glGenBuffers(1, &b.instances);
@@ -234,7 +245,7 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
 
-    bool shadows = sun.shadows;
+    bool shadows = sun.shadows && !getenv("BH_NOSHADOW");
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -244,7 +255,6 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
         glDisable(GL_CULL_FACE);
         depth_.use();
         setMat(depth_.uniform("uViewProj"), sun.shadowViewProjection);
-        setMat(depth_.uniform("uShadowVP"), sun.shadowViewProjection);
         for (int k = 0; k < static_cast<int>(bh::MeshKind::Count); ++k)
             drawBatch(meshes_[k], meshes_[k].casters, list.casters(static_cast<bh::MeshKind>(k)));
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -266,7 +276,7 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
     glUniform3f(lit_.uniform("uGround"), sun.ambientGround.r, sun.ambientGround.g,
                 sun.ambientGround.b);
     glUniform1f(lit_.uniform("uShadowStrength"), sun.shadowStrength);
-    glUniform1i(lit_.uniform("uShadows"), shadows ? 1 : 0);
+    glUniform1i(lit_.uniform("uShadows"), shadows && !getenv("BH_NOLOOKUP") ? 1 : 0);
     glUniform1f(lit_.uniform("uTexel"), 1.0f / kShadowMapSize);
     glUniform3f(lit_.uniform("uCamPos"), view.position.x, view.position.y, view.position.z);
     glUniform3f(lit_.uniform("uFogColor"), bg.r, bg.g, bg.b);

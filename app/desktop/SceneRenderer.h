@@ -24,7 +24,7 @@ class SceneRenderer {
     void draw(const bh::RenderList& list, int width, int height);
     /// Draw calls of the last draw().
     int drawCalls() const { return drawCalls_; }
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
 
   private:
     struct Batch {

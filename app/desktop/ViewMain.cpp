@@ -1,6 +1,7 @@
 // bunhouse-view: the windowed front end with the same flags as `bunhouse`, plus --demo to look
 // at a restaurant built in code instead of the game's scenes.
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "app/App.h"
@@ -40,6 +41,19 @@ int main(int argc, char** argv) {
     }
     bool demo = std::find(args.begin(), args.end(), "--demo") != args.end();
     args.erase(std::remove(args.begin(), args.end(), "--demo"), args.end());
+    // --size WxH: the window size (default 540x960).
+    int width = 540, height = 960;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--size") {
+            if (std::sscanf(args[i + 1].c_str(), "%dx%d", &width, &height) != 2 || width < 64 ||
+                height < 64) {
+                std::cerr << "bunhouse-view: --size needs WIDTHxHEIGHT, e.g. 540x960\n";
+                return 2;
+            }
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+            break;
+        }
     app::Options options;
     std::string error;
     if (!app::parseOptions(args, options, error)) {
@@ -57,5 +71,8 @@ int main(int argc, char** argv) {
         app::desktop::buildDemoScene(game.world());
     else if (!game.startGame())
         return 1;
-    return app::runDesktop(game, app::desktopOptionsFrom(options));
+    app::DesktopOptions desktop = app::desktopOptionsFrom(options);
+    desktop.width = width;
+    desktop.height = height;
+    return app::runDesktop(game, desktop);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleBurst.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -58,7 +59,13 @@ bool ParticleBurst::piece(int i, Piece& out) const {
     float age = elapsed() - launch;
     if (age < 0 || age >= lifetime) return false;
 
-    const uint32_t seed = plays_ * 7919u + static_cast<uint32_t>(object().handleIndex());
+    // The throw depends on the play and on where it was played, nothing else, so a run with the
+    // same inputs throws the same confetti.
+    uint32_t px, py, pz;
+    std::memcpy(&px, &origin_.x, 4);
+    std::memcpy(&py, &origin_.y, 4);
+    std::memcpy(&pz, &origin_.z, 4);
+    const uint32_t seed = mix(plays_, px ^ (py * 31u), pz);
     const auto u = static_cast<uint32_t>(i);
     // Direction in the cone around local up, then turned into the world by the emit rotation.
     float cosMax = std::cos(std::clamp(spread, 0.0f, 180.0f) * kDeg2Rad);

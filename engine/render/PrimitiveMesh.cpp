@@ -1,15 +1,15 @@
-#include "app/desktop/Meshes.h"
+#include "engine/render/PrimitiveMesh.h"
 
 #include <cmath>
 
-namespace app::desktop {
+namespace bh {
 
 namespace {
 
-void addQuad(MeshData& m, bh::Vec3 c, bh::Vec3 u, bh::Vec3 v, bh::Vec3 n) {
+void addQuad(MeshData& m, Vec3 c, Vec3 u, Vec3 v, Vec3 n) {
     auto base = static_cast<uint16_t>(m.vertices.size());
-    bh::Vec3 corners[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
-    for (const bh::Vec3& p : corners) m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+    Vec3 corners[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
+    for (const Vec3& p : corners) m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
     // Every triangle winds counter-clockwise seen from outside, with the engine's coordinates
     // read as right-handed; the view matrix mirrors z, so on screen front faces wind clockwise.
     uint16_t idx[6] = {0, 2, 1, 0, 3, 2};
@@ -39,7 +39,7 @@ MeshData cylinder(int seg) {
     const float r = 0.5f, h = 0.5f;
     // Side: a ring of quads with outward normals.
     for (int i = 0; i <= seg; ++i) {
-        float a = 2 * bh::kPi * static_cast<float>(i) / static_cast<float>(seg);
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
         float x = std::cos(a), z = std::sin(a);
         m.vertices.push_back({x * r, -h, z * r, x, 0, z});
         m.vertices.push_back({x * r, h, z * r, x, 0, z});
@@ -55,7 +55,7 @@ MeshData cylinder(int seg) {
         auto centre = static_cast<uint16_t>(m.vertices.size());
         m.vertices.push_back({0, side * h, 0, 0, side, 0});
         for (int i = 0; i <= seg; ++i) {
-            float a = 2 * bh::kPi * static_cast<float>(i) / static_cast<float>(seg);
+            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
             m.vertices.push_back({std::cos(a) * r, side * h, std::sin(a) * r, 0, side, 0});
         }
         for (int i = 0; i < seg; ++i) {
@@ -79,10 +79,10 @@ MeshData sphere(int seg) {
     MeshData m;
     const int rings = std::max(4, seg * 2 / 3);
     for (int r = 0; r <= rings; ++r) {
-        float v = bh::kPi * static_cast<float>(r) / static_cast<float>(rings);
+        float v = kPi * static_cast<float>(r) / static_cast<float>(rings);
         float y = -std::cos(v), s = std::sin(v);
         for (int i = 0; i <= seg; ++i) {
-            float a = 2 * bh::kPi * static_cast<float>(i) / static_cast<float>(seg);
+            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
             float x = std::cos(a) * s, z = std::sin(a) * s;
             m.vertices.push_back({x * 0.5f, y * 0.5f, z * 0.5f, x, y, z});
         }
@@ -100,21 +100,21 @@ MeshData sphere(int seg) {
 
 }  // namespace
 
-MeshData makeMesh(bh::MeshKind kind, int detail) {
+MeshData makeMesh(MeshKind kind, int detail) {
     detail = std::max(detail, 6);
     switch (kind) {
-        case bh::MeshKind::Box:
+        case MeshKind::Box:
             return box();
-        case bh::MeshKind::Cylinder:
+        case MeshKind::Cylinder:
             return cylinder(detail);
-        case bh::MeshKind::Sphere:
+        case MeshKind::Sphere:
             return sphere(detail);
-        case bh::MeshKind::Quad:
+        case MeshKind::Quad:
             return quad();
-        case bh::MeshKind::Count:
+        case MeshKind::Count:
             break;
     }
     return {};
 }
 
-}  // namespace app::desktop
+}  // namespace bh

@@ -7,7 +7,7 @@
 
 #include "engine/render/RenderList.h"
 
-namespace app::desktop {
+namespace bh {
 
 struct MeshVertex {
     float px, py, pz;
@@ -20,6 +20,6 @@ struct MeshData {
 };
 
 /// The mesh for a kind; `detail` is the number of segments around round shapes.
-MeshData makeMesh(bh::MeshKind kind, int detail = 16);
+MeshData makeMesh(MeshKind kind, int detail = 16);
 
-}  // namespace app::desktop
+}  // namespace bh

@@ -86,6 +86,13 @@ void RenderList::build(World& world, float aspect, float dt) {
                 visit(*root, Mat4::identity(), dt, time, 0);
     }
     addParticles();
+    // Near to far, so the depth test rejects hidden pixels before they are shaded.
+    const Vec3 eye = view_.position;
+    auto nearToFar = [eye](const MeshInstance& a, const MeshInstance& b) {
+        Vec3 pa{a.model[12], a.model[13], a.model[14]}, pb{b.model[12], b.model[13], b.model[14]};
+        return (pa - eye).sqrLength() < (pb - eye).sqrLength();
+    };
+    for (auto& v : visible_) std::sort(v.begin(), v.end(), nearToFar);
     auto farToNear = [](const auto& a, const auto& b) { return a.distance > b.distance; };
     std::sort(texts_.begin(), texts_.end(), farToNear);
     std::sort(canvases_.begin(), canvases_.end(), farToNear);
@@ -189,7 +196,7 @@ void RenderList::fitShadow() {
     for (const Vec3& p : pts) r = std::max(r, distance(p, c));
     r = std::min(r + 1.0f, 45.0f);
 
-    const int kShadowMapSize = 2048;  // the front end's map; used to snap to whole texels
+    const int kShadowMapSize = 1024;  // the front end's map; used to snap to whole texels
     Vec3 dir = sun_.direction;
     Quat lr = Quat::lookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up());
     // Snap the centre to texels in light space so the shadows do not crawl as the camera moves.
@@ -216,6 +223,9 @@ bool RenderList::inView(const Mat4& m) const {
 
 bool RenderList::inShadowRegion(const Mat4& m) const {
     Vec3 c = m.translationPart();
+    // Floors and pads lie on the ground: whatever shadow they cast falls under it.
+    float top = c.y + 0.5f * (std::fabs(m.m[1]) + std::fabs(m.m[5]) + std::fabs(m.m[9]));
+    if (top <= 0.03f) return false;
     float r = boundingRadius(m);
     // Sideways from the sun's line through the region's centre, what could fall into it.
     Vec3 d = c - sun_.shadowCenter;
