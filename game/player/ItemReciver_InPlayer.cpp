@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/data/ReadContext.h"
 #include "engine/data/Register.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/ThirdPersonUserControl.h"
@@ -27,7 +26,6 @@ float flightSeconds() {
 
 void ItemReciver_InPlayer::Start() {
     ProductReciever_Base::Start();
-    slides_.reserve(AllProductsAvalible.capacity());
     haptics_ = Vibration_Manager::Instance();
 }
 
@@ -38,21 +36,14 @@ Vibration_Manager* ItemReciver_InPlayer::haptics() const {
 void ItemReciver_InPlayer::setLabel(const char* text) {
     if (label_ == text) return;
     label_ = text;
-    // The label is any registered text component; it is written only when its text changes.
-    bh::Component* c = maxItemText.get();
-    if (!c) return;
-    if (const bh::TypeInfo* t = bh::Registry::get().typeOf(*c))
-        if (const bh::Field* f = t->findField("text")) {
-            bh::ReadContext ctx;
-            f->set(c, bh::Json(label_), ctx);
-        }
+    if (bh::Text3D* t = maxItemText.get()) t->text = label_;
 }
 
 void ItemReciver_InPlayer::StackUpdate() {
     if (IsCapacityAtMax()) {
         setLabel("MAX");
-        if (bh::Component* c = maxItemText.get())
-            c->object().localPosition =
+        if (bh::Text3D* t = maxItemText.get())
+            t->object().localPosition =
                 bh::Vec3{0, yPos * static_cast<float>(AllProductsAvalible.size()) * 1.1f, 0};
     } else {
         setLabel("");
@@ -128,95 +119,6 @@ void ItemReciver_InPlayer::ReqReArangeStack() {
     bh::Log::debug("ReqReArangeStack");
     startShake();
     startCloseUp();
-}
-
-void ItemReciver_InPlayer::startShake() {
-    if (coroutineStackScale) {
-        shakeAgain_ = true;
-        return;
-    }
-    ++shakeStarts_;
-    coroutineStackScale = true;
-    shakeIndex_ = 0;
-    shakeAgain_ = false;
-    shakeStep();
-}
-
-void ItemReciver_InPlayer::startCloseUp() {
-    if (coroutineStackArange_Running) {
-        closeAgain_ = true;
-        return;
-    }
-    ++closeUpStarts_;
-    coroutineStackArange_Running = true;
-    closeIndex_ = 0;
-    closeAgain_ = false;
-    closeUpStep();
-}
-
-void ItemReciver_InPlayer::shakeStep() {
-    // Walks the stack by index, re-reading its length each step, because takers remove items
-    // while the wave runs; a request made meanwhile runs the wave once more.
-    if (shakeIndex_ >= static_cast<int>(AllProductsAvalible.size())) {
-        if (!shakeAgain_) {
-            coroutineStackScale = false;
-            return;
-        }
-        shakeAgain_ = false;
-        shakeIndex_ = 0;
-        if (AllProductsAvalible.empty()) {
-            coroutineStackScale = false;
-            return;
-        }
-    }
-    if (Item* it = AllProductsAvalible[static_cast<size_t>(shakeIndex_)].get()) it->PUSHSCALE();
-    ++shakeIndex_;
-    shakeWait_ = 2;  // physics steps until the next item
-}
-
-void ItemReciver_InPlayer::FixedUpdate() {
-    if (coroutineStackScale && --shakeWait_ <= 0) shakeStep();
-}
-
-void ItemReciver_InPlayer::closeUpStep() {
-    bh::Object* holder = ProductHolder_Parent.get();
-    while (true) {
-        if (closeIndex_ >= static_cast<int>(AllProductsAvalible.size())) {
-            if (!closeAgain_) {
-                coroutineStackArange_Running = false;
-                return;
-            }
-            closeAgain_ = false;
-            closeIndex_ = 0;
-            if (AllProductsAvalible.empty()) {
-                coroutineStackArange_Running = false;
-                return;
-            }
-        }
-        int i = closeIndex_++;
-        Item* it = AllProductsAvalible[static_cast<size_t>(i)].get();
-        // Items still flying in find their own place on landing; thrown ones have left.
-        if (!it || isInFlight(*it) || it->object().parent() != holder) continue;
-        slide(*it, slotPosition(i));
-        return;  // one item per frame
-    }
-}
-
-void ItemReciver_InPlayer::slide(Item& item, bh::Vec3 to) {
-    slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
-                                 [&](Slide& s) {
-                                     if (s.item.get() == &item) {
-                                         s.tween.kill();
-                                         return true;
-                                     }
-                                     return !s.tween.isActive();
-                                 }),
-                  slides_.end());
-    slides_.push_back({&item, bh::tween::localMove(item.object(), to, flightSeconds())});
-}
-
-void ItemReciver_InPlayer::LateUpdate() {
-    if (coroutineStackArange_Running) closeUpStep();
 }
 
 void ItemReciver_InPlayer::set_LastTarget_OnLevelComplete(bh::Object& target) {

@@ -1,11 +1,12 @@
 #pragma once
 // The player's carried stack: items fly in one by one and stack at `yPos` spacing, "MAX" shows
 // above a full stack, and when an item leaves the stack shakes from the bottom up and the items
-// above the gap slide down. The carried-items panel mirrors the contents by kind.
+// above the gap slide down (the base's shake and close-up). The carried-items panel mirrors the
+// contents by kind.
 #include <string>
 #include <vector>
 
-#include "engine/tween/TweenHandle.h"
+#include "engine/render/Text3D.h"
 #include "game/player/ProductReciever_Base.h"
 
 class Vibration_Manager;
@@ -16,15 +17,10 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
     // Never filled: every kind lives in AllProductsAvalible. Kept for the level data.
     std::vector<bh::Ref<bh::Object>> Burger_ProductList, DonutProductList, PurpleBrickProductsList,
         RedBrickProductsList, Box_ProductsList;
-    float yPos = 0.5f;  ///< spacing of two stacked items, in the holder's local units
-    /// The label above the stack: any text component with a "text" field (e.g. a 3D text).
-    bh::Ref<bh::Component> maxItemText;
-    bool coroutineStackScale = false;           ///< the shake runs
-    bool coroutineStackArange_Running = false;  ///< the close-up runs
+    float yPos = 0.5f;                ///< spacing of two stacked items, in the holder's local units
+    bh::Ref<bh::Text3D> maxItemText;  ///< the "MAX" label above the stack
 
     void Start() override;
-    void FixedUpdate() override;
-    void LateUpdate() override;
 
     void StackUpdate() override;
     bool AddProtuctInPlayer(ProductionArea_Base& currentProductionArea,
@@ -39,38 +35,21 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
     /// At the end of the level the player has reached its last target: the truck packs up.
     void PlayerReached_At_Last_Target(bh::Object& character);
 
-    /// How many times the shake and the close-up have started (a request while one runs only
-    /// makes it run once more).
-    int shakeStarts() const { return shakeStarts_; }
-    int closeUpStarts() const { return closeUpStarts_; }
     /// What the label above the stack shows ("MAX" or empty).
     const std::string& maxLabel() const { return label_; }
     /// Stack-local place of the item at `index`.
-    bh::Vec3 slotPosition(int index) const { return {0, yPos * static_cast<float>(index), 0}; }
+    bh::Vec3 slotPosition(int index) const override {
+        return {0, yPos * static_cast<float>(index), 0};
+    }
 
   private:
     void setLabel(const char* text);
     void landed(Item& item);
-    void shakeStep();
-    void closeUpStep();
-    void slide(Item& item, bh::Vec3 to);
 
     /// The haptics found on the first frame (they come with the game scene or the level; a
     /// lookup walks every loaded object, too slow to repeat per hand-over).
     Vibration_Manager* haptics() const;
-    void startShake();
-    void startCloseUp();
 
     bh::Ref<Vibration_Manager> haptics_;
     std::string label_;
-    int shakeStarts_ = 0, closeUpStarts_ = 0;
-    int shakeIndex_ = 0, shakeWait_ = 0;
-    bool shakeAgain_ = false;
-    int closeIndex_ = 0;
-    bool closeAgain_ = false;
-    struct Slide {
-        bh::Ref<Item> item;
-        bh::TweenHandle tween;
-    };
-    std::vector<Slide> slides_;  // the running close-up tween of each item
 };

@@ -4,7 +4,9 @@
 
 #include "engine/data/Register.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/tween/Tween.h"
 #include "game/core/Item.h"
+#include "game/core/ReferenceManager.h"
 #include "game/level/Tutorial_Manager.h"
 #include "game/player/IKControl.h"
 #include "game/production/ProductionArea_Base.h"
@@ -15,6 +17,7 @@ void ProductReciever_Base::Start() {
     // reallocating while carrying.
     AllProductsAvalible.reserve(std::max(32, Max_Recieving_Capacity));
     inFlight_.reserve(std::max(32, Max_Recieving_Capacity));
+    slides_.reserve(std::max(32, Max_Recieving_Capacity));
     IKControl* ik = object().getComponent<IKControl>();
     if (!ik) ik = object().getComponentInChildren<IKControl>(true);
     iKControl_Player_and_Waiter = ik;
@@ -119,6 +122,100 @@ int ProductReciever_Base::indexOf(const Item& item) const {
     for (size_t i = 0; i < AllProductsAvalible.size(); ++i)
         if (AllProductsAvalible[i].get() == &item) return static_cast<int>(i);
     return -1;
+}
+
+void ProductReciever_Base::startShake() {
+    if (coroutineStackScale) {
+        shakeAgain_ = true;
+        return;
+    }
+    ++shakeStarts_;
+    coroutineStackScale = true;
+    shakeIndex_ = 0;
+    shakeAgain_ = false;
+    shakeStep();
+}
+
+void ProductReciever_Base::startCloseUp() {
+    if (coroutineStackArange_Running) {
+        closeAgain_ = true;
+        return;
+    }
+    ++closeUpStarts_;
+    coroutineStackArange_Running = true;
+    closeIndex_ = 0;
+    closeAgain_ = false;
+    closeUpStep();
+}
+
+void ProductReciever_Base::shakeStep() {
+    // Walks the stack by index, re-reading its length each step, because takers remove items
+    // while the wave runs; a request made meanwhile runs the wave once more.
+    if (shakeIndex_ >= static_cast<int>(AllProductsAvalible.size())) {
+        if (!shakeAgain_) {
+            coroutineStackScale = false;
+            return;
+        }
+        shakeAgain_ = false;
+        shakeIndex_ = 0;
+        if (AllProductsAvalible.empty()) {
+            coroutineStackScale = false;
+            return;
+        }
+    }
+    if (Item* it = AllProductsAvalible[static_cast<size_t>(shakeIndex_)].get()) it->PUSHSCALE();
+    ++shakeIndex_;
+    shakeWait_ = 2;  // physics steps until the next item
+}
+
+void ProductReciever_Base::FixedUpdate() {
+    if (coroutineStackScale && --shakeWait_ <= 0) shakeStep();
+}
+
+void ProductReciever_Base::closeUpStep() {
+    bh::Object* holder = ProductHolder_Parent.get();
+    while (true) {
+        if (closeIndex_ >= static_cast<int>(AllProductsAvalible.size())) {
+            if (!closeAgain_) {
+                coroutineStackArange_Running = false;
+                return;
+            }
+            closeAgain_ = false;
+            closeIndex_ = 0;
+            if (AllProductsAvalible.empty()) {
+                coroutineStackArange_Running = false;
+                return;
+            }
+        }
+        int i = closeIndex_++;
+        Item* it = AllProductsAvalible[static_cast<size_t>(i)].get();
+        // Items still flying in find their own place on landing; thrown ones have left.
+        if (!it || isInFlight(*it) || it->object().parent() != holder) continue;
+        slide(*it, slotPosition(i));
+        return;  // one item per frame
+    }
+}
+
+void ProductReciever_Base::slide(Item& item, bh::Vec3 to) {
+    slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
+                                 [&](Slide& s) {
+                                     if (s.item.get() == &item) {
+                                         s.tween.kill();
+                                         return true;
+                                     }
+                                     return !s.tween.isActive();
+                                 }),
+                  slides_.end());
+    slides_.push_back({&item, bh::tween::localMove(item.object(), to, itemFlightSeconds())});
+}
+
+float ProductReciever_Base::itemFlightSeconds() {
+    ReferenceManager* r = ReferenceManager::Instance.get();
+    return r ? r->movementSpeed : 0.25f;
+}
+
+void ProductReciever_Base::LateUpdate() {
+    if (coroutineStackArange_Running) closeUpStep();
 }
 
 BH_REGISTER_COMPONENT(ProductReciever_Base) {

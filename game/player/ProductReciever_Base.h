@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/tween/SmallFunction.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/core/Enums.h"
 
 class IKControl;
@@ -39,8 +40,15 @@ class ProductReciever_Base : public bh::Component {
     /// The carrier's hand IK, found on its object (or its model below it) on the first frame.
     bh::Ref<IKControl> iKControl_Player_and_Waiter;
 
+    /// True while the shake runs (see startShake).
+    bool coroutineStackScale = false;
+    /// True while the close-up runs (see startCloseUp).
+    bool coroutineStackArange_Running = false;
+
     void Start() override;
     void Update() override { StackUpdate(); }
+    void FixedUpdate() override;
+    void LateUpdate() override;
 
     // --- the carrier's operations -------------------------------------------------------
     /// The per-frame step; the base keeps the hands on the stack while anything is carried.
@@ -81,7 +89,25 @@ class ProductReciever_Base : public bh::Component {
     /// Whether the hands hold a stack (the hand IK follows it).
     bool handsHoldStack = false;
 
+    // --- shake and close-up ----------------------------------------------------------------
+    /// Stack-local place of the item at `index`.
+    virtual bh::Vec3 slotPosition(int index) const {
+        return {0, 0.5f * static_cast<float>(index), 0};
+    }
+    /// How many times the shake and the close-up have started (a request while one runs only
+    /// makes it run once more).
+    int shakeStarts() const { return shakeStarts_; }
+    int closeUpStarts() const { return closeUpStarts_; }
+
   protected:
+    /// The shake: punches each item's scale from the bottom of the stack to the top, two physics
+    /// steps apart. The close-up: slides item i to slotPosition(i), one item per frame. Both walk
+    /// the list by index and re-read its length at each step, because takers remove items while
+    /// they run; a request made while one runs makes it run once more when it reaches the top.
+    void startShake();
+    void startCloseUp();
+    static float itemFlightSeconds();
+
     void markInFlight(Item& item);
     void markLanded(const Item& item);
     /// Removes `obj`'s Item from the list; returns whether it was there.
@@ -89,5 +115,19 @@ class ProductReciever_Base : public bh::Component {
     int indexOf(const Item& item) const;
 
   private:
+    void shakeStep();
+    void closeUpStep();
+    void slide(Item& item, bh::Vec3 to);
+
     std::vector<bh::Ref<Item>> inFlight_;
+    int shakeStarts_ = 0, closeUpStarts_ = 0;
+    int shakeIndex_ = 0, shakeWait_ = 0;
+    bool shakeAgain_ = false;
+    int closeIndex_ = 0;
+    bool closeAgain_ = false;
+    struct Slide {
+        bh::Ref<Item> item;
+        bh::TweenHandle tween;
+    };
+    std::vector<Slide> slides_;  // the running close-up tween of each item
 };
