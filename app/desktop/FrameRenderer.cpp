@@ -1,7 +1,6 @@
 #include "app/desktop/FrameRenderer.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/World.h"
 #include "engine/render/Text3D.h"
@@ -69,13 +68,13 @@ void FrameRenderer::render(bh::World& world, int width, int height, float dt,
             ui_.appendWorld(dl, item.world * bh::Mat4::trs({}, {}, {k, -k, 1}));
         }
     }
-    if (!getenv("BH_NOWUI")) ui_.drawWorld(list_.view().viewProjection);
+    ui_.drawWorld(list_.view().viewProjection);
 
     ImDrawList& screen = *ImGui::GetBackgroundDrawList();
     for (bh::Canvas* c : ui.screenCanvases()) painter_.paintScreenCanvas(screen, *c, ui);
     if (overlay) overlay();
     ImGui::Render();
-    if (!getenv("BH_NOOV")) ui_.drawOverlay(ImGui::GetDrawData(), width, height);
+    ui_.drawOverlay(ImGui::GetDrawData(), width, height);
 }
 
 bool FrameRenderer::ensureTarget(int width, int height) {

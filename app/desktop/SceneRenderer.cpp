@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 
 #include "engine/render/PrimitiveMesh.h"
 
@@ -36,6 +35,7 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform int uTwoSided;
+uniform float uGlow;
 out vec3 vShade;    // colour where the sun is blocked
 out vec3 vLit;      // colour added where the sun reaches
 out vec4 vShadow;   // position in the shadow map
@@ -59,6 +59,9 @@ void main() {
     // Shadowed, the sun still gives (1 - strength) of its light.
     vShade = mix(base + sun * (1.0 - uShadowStrength), uFogColor, fog);
     vLit = sun * uShadowStrength * (1.0 - fog);
+    // Confetti glows a little, so pieces turned away from the sun stay bright.
+    vShade = mix(vShade, iColor.rgb, uGlow);
+    vLit *= 1.0 - uGlow;
     if (ndl <= 0.0) vLit = vec3(0.0);
     vNdl = max(ndl, 0.0);
     vAlpha = iColor.a;
@@ -245,7 +248,7 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
 
-    bool shadows = sun.shadows && !getenv("BH_NOSHADOW");
+    bool shadows = sun.shadows;
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -276,7 +279,7 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
     glUniform3f(lit_.uniform("uGround"), sun.ambientGround.r, sun.ambientGround.g,
                 sun.ambientGround.b);
     glUniform1f(lit_.uniform("uShadowStrength"), sun.shadowStrength);
-    glUniform1i(lit_.uniform("uShadows"), shadows && !getenv("BH_NOLOOKUP") ? 1 : 0);
+    glUniform1i(lit_.uniform("uShadows"), shadows ? 1 : 0);
     glUniform1f(lit_.uniform("uTexel"), 1.0f / kShadowMapSize);
     glUniform3f(lit_.uniform("uCamPos"), view.position.x, view.position.y, view.position.z);
     glUniform3f(lit_.uniform("uFogColor"), bg.r, bg.g, bg.b);
@@ -287,6 +290,7 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
     glUniform1i(lit_.uniform("uTwoSided"), 0);
+    glUniform1f(lit_.uniform("uGlow"), 0.0f);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     for (int k = 0; k < kQuad; ++k)
@@ -295,7 +299,9 @@ void SceneRenderer::draw(const bh::RenderList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glUniform1i(lit_.uniform("uTwoSided"), 1);
     drawBatch(meshes_[kQuad], meshes_[kQuad].visible, list.visible(bh::MeshKind::Quad));
+    glUniform1f(lit_.uniform("uGlow"), 0.6f);
     drawBatch(meshes_[kQuad], meshes_[kQuad].particles, list.particles());
+    glUniform1f(lit_.uniform("uGlow"), 0.0f);
     glBindVertexArray(0);
 }
 

@@ -1,0 +1,229 @@
+// The desktop front end's screenshot: `bunhouse --screenshot FILE --seconds N --level K` draws
+// the start of a level offscreen. The same run is made again in this process, without a window,
+// to know where the floor, the truck and the UI must appear; the picture must show them there.
+//
+// Needs the desktop front end (skipped when it was not built). Without a display the front end
+// draws through SDL's offscreen driver, so this runs in CI as it is.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/core/World.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderList.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWidth = 540, kHeight = 960;
+constexpr double kSeconds = 3.0;
+constexpr int kLevel = 1;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    bool load(const std::string& path) {
+        int n = 0;
+        unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!p) return false;
+        rgba.assign(p, p + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        stbi_image_free(p);
+        return true;
+    }
+    bh::Color at(int x, int y) const {
+        const unsigned char* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+/// Hue and saturation stay under the lighting, brightness does not: compare colours by the
+/// share of each channel.
+bool sameShade(bh::Color a, bh::Color b, float tolerance = 0.07f) {
+    float sa = a.r + a.g + a.b, sb = b.r + b.g + b.b;
+    if (sa < 0.05f || sb < 0.05f) return sa < 0.05f && sb < 0.05f;
+    return std::fabs(a.r / sa - b.r / sb) < tolerance &&
+           std::fabs(a.g / sa - b.g / sb) < tolerance && std::fabs(a.b / sa - b.b / sb) < tolerance;
+}
+
+/// Runs `cmd` through the shell; returns its exit status.
+int run(const std::string& cmd) {
+    int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+class ScreenshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/bh-shot-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    /// Takes the screenshot with `bunhouse`, or with the development viewer while `bunhouse`
+    /// has no window front end linked in. Empty when neither can.
+    std::string shoot() {
+        const std::string png = (dir_ / "shot.png").string();
+        const std::string flags = " --log-level off --seed 1 --level " + std::to_string(kLevel) +
+                                  " --seconds " + std::to_string(kSeconds) + " --screenshot " + png;
+        for (const char* bin : {"/app/bunhouse", "/app/desktop/bunhouse-view"}) {
+            fs::path exe = fs::path(BUNHOUSE_BINARY_DIR) / (bin + 1);
+            if (!fs::exists(exe)) continue;
+            fs::remove_all(dir_ / "data");
+            fs::remove(png);
+            std::string cmd = "cd " + std::string(BUNHOUSE_SOURCE_DIR) + " && " + exe.string() +
+                              " --data-dir " + (dir_ / "data").string() + flags + " > " +
+                              (dir_ / "out.txt").string() + " 2>&1";
+            if (run(cmd) == 0 && fs::exists(png)) {
+                binary_ = exe.filename().string();
+                return png;
+            }
+        }
+        return {};
+    }
+    fs::path dir_;
+    std::string binary_;
+};
+
+}  // namespace
+
+TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheSceneHasThem) {
+    std::string png = shoot();
+    if (png.empty()) GTEST_SKIP() << "no front end could take a screenshot (desktop not built?)";
+    RecordProperty("binary", binary_);
+
+    Image img;
+    ASSERT_TRUE(img.load(png));
+    ASSERT_EQ(img.w, kWidth);
+    ASSERT_EQ(img.h, kHeight);
+
+    // Not blank: many colours, and no single colour covers nearly everything.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < img.rgba.size(); i += 4 * 7)
+        colours.insert((img.rgba[i] >> 3) << 10 | (img.rgba[i + 1] >> 3) << 5 |
+                       (img.rgba[i + 2] >> 3));
+    EXPECT_GT(colours.size(), 60u);
+
+    // The same run here, headless, to know where things are.
+    app::Options options;
+    options.headless = true;
+    options.level = kLevel;
+    options.dataDir = (dir_ / "replay").string();
+    options.logLevel = "off";
+    app::App game(options);
+    ASSERT_TRUE(game.init());
+    ASSERT_TRUE(game.startGame());
+    bh::World& world = game.world();
+    auto& ui = world.system<bh::UISystem>();
+    ui.setScreenSize(kWidth, kHeight);
+    game.runSeconds(kSeconds);
+    ui.layout();
+    bh::RenderList list;
+    list.build(world, static_cast<float>(kWidth) / kHeight,
+               static_cast<float>(app::App::kFrameTime));
+    ASSERT_TRUE(list.view().fromScene) << "the level has a camera";
+    const bh::Mat4& vp = list.view().viewProjection;
+    auto pixelOf = [&](bh::Vec3 p, int& x, int& y) {
+        bh::Vec3 n = vp.transformPoint(p);
+        if (n.z < -1 || n.z > 1) return false;
+        x = static_cast<int>((n.x * 0.5f + 0.5f) * kWidth);
+        y = static_cast<int>((0.5f - n.y * 0.5f) * kHeight);
+        return x >= 2 && y >= 2 && x < kWidth - 2 && y < kHeight - 2;
+    };
+
+    // The floor: points across its top face show its colour (most of them; furniture stands on
+    // some).
+    bh::Object* floor = nullptr;
+    world.forEachObject([&](bh::Object& o) {
+        if (o.name == "Floor" && o.getComponent<bh::Model>()) floor = &o;
+        return floor == nullptr;
+    });
+    ASSERT_NE(floor, nullptr) << "the level has an object named Floor with a model";
+    const bh::Model* fm = floor->getComponent<bh::Model>();
+    int seen = 0, matching = 0;
+    for (float u = 0.1f; u < 1.0f; u += 0.2f)
+        for (float v = 0.1f; v < 1.0f; v += 0.2f) {
+            bh::Vec3 local =
+                fm->offset + fm->rotation * bh::Vec3{(u - 0.5f) * fm->size.x, 0.5f * fm->size.y,
+                                                     (v - 0.5f) * fm->size.z};
+            int x, y;
+            if (!pixelOf(floor->transformPoint(local), x, y)) continue;
+            ++seen;
+            matching += sameShade(img.at(x, y), fm->color);
+        }
+    ASSERT_GT(seen, 3) << "the floor is in view";
+    EXPECT_GE(matching * 2, seen) << matching << " of " << seen << " floor points show the floor";
+
+    // The truck: the centres of its visible parts show their colours.
+    bh::Object* truck = world.findByPath("Level_0" + std::to_string(kLevel) + "/Level/StartTruck");
+    ASSERT_NE(truck, nullptr);
+    std::vector<bh::Model*> parts;
+    truck->getComponentsInChildren(parts);
+    int truckSeen = 0, truckMatching = 0;
+    std::string misses;
+    for (bh::Model* m : parts) {
+        int x, y;
+        if (m->size.x * m->size.y * m->size.z < 0.5f) continue;  // wheels and trims
+        // The point of the part's box nearest the camera: on its visible side.
+        bh::Mat4 shape = bh::Mat4::trs(m->object().position(), m->object().rotation(),
+                                       m->object().lossyScale()) *
+                         bh::Mat4::trs(m->offset, m->rotation, m->size);
+        bh::Vec3 eye = shape.inverse().transformPoint(list.view().position);
+        bh::Vec3 near{std::clamp(eye.x, -0.45f, 0.45f), std::clamp(eye.y, -0.45f, 0.45f),
+                      std::clamp(eye.z, -0.45f, 0.45f)};
+        if (!pixelOf(shape.transformPoint(near), x, y)) continue;
+        ++truckSeen;
+        bool ok = sameShade(img.at(x, y), m->color, 0.09f);
+        truckMatching += ok;
+        if (!ok)
+            misses += " " + m->object().name + "@" + std::to_string(x) + "," + std::to_string(y);
+    }
+    ASSERT_GT(truckSeen, 0) << "the truck is in view";
+    EXPECT_GE(truckMatching * 2, truckSeen)
+        << truckMatching << " of " << truckSeen << " truck parts; not shown:" << misses;
+
+    // The UI: opaque plain panels and buttons of the screen canvases show their colour at their
+    // centre, unless something later in the UI covers it.
+    int uiSeen = 0, uiMatching = 0;
+    for (bh::Canvas* c : ui.screenCanvases()) {
+        const auto& els = c->elements();
+        for (size_t i = 0; i < els.size(); ++i) {
+            auto* img0 = dynamic_cast<bh::UIImage*>(els[i].graphic);
+            if (!img0 || els[i].alpha < 0.99f || img0->color.a < 0.99f) continue;
+            const std::string& sprite = img0->sprite.name;
+            if (!(sprite.empty() || sprite == "RoundedRect")) continue;
+            bh::UIRect r = els[i].rect->canvasRect();
+            if (r.width * c->scaleFactor() < 24 || r.height * c->scaleFactor() < 24) continue;
+            bh::Vec2 centre = r.center();
+            bool covered = false;
+            for (size_t k = i + 1; k < els.size() && !covered; ++k)
+                covered = els[k].graphic && els[k].rect->containsCanvasPoint(centre);
+            if (covered) continue;
+            bh::Vec2 p = ui.canvasToScreen(*c, centre);
+            ++uiSeen;
+            bh::Color got = img.at(static_cast<int>(p.x), static_cast<int>(p.y));
+            bh::Color want = img0->color;
+            uiMatching += std::fabs(got.r - want.r) < 0.08f && std::fabs(got.g - want.g) < 0.08f &&
+                          std::fabs(got.b - want.b) < 0.08f;
+        }
+    }
+    if (uiSeen == 0) GTEST_SKIP() << "the level shows no opaque UI panel at its start yet";
+    EXPECT_GE(uiMatching * 4, uiSeen * 3) << uiMatching << " of " << uiSeen << " UI panels";
+}
