@@ -15,6 +15,7 @@
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Window.h"
+#include "engine/platform/Haptics.h"
 #include "engine/ui/UISystem.h"
 
 namespace app {
@@ -177,6 +178,23 @@ int play(App& game, const DesktopOptions& o) {
             input.handle(e, 1, true);
         }
 
+    // The game's haptics become rumble on a connected gamepad: strength 0..1, milliseconds.
+    bh::Haptics::setSink([&input](bh::HapticImpact k) {
+        switch (k) {
+            case bh::HapticImpact::Light:
+                input.rumble(0.25f, 40);
+                break;
+            case bh::HapticImpact::Medium:
+                input.rumble(0.5f, 60);
+                break;
+            case bh::HapticImpact::Rigid:
+                input.rumble(0.9f, 90);
+                break;
+        }
+    });
+    struct SinkReset {
+        ~SinkReset() { bh::Haptics::setSink({}); }
+    } sinkReset;
     bool quit = false, paused = false, minimized = false;
     double owed = 0;
     auto last = Clock::now();
