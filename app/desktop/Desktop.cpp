@@ -197,12 +197,29 @@ int play(App& game, const DesktopOptions& o) {
     } sinkReset;
     bool quit = false, paused = false, minimized = false;
     double owed = 0;
+    float pixelScale = 1, uiScale = 1;
+    // Made once: a new std::function every frame could allocate.
+    const FrameRenderer::Overlay overlay = [&] {
+        if (input.freeStickActive()) {
+            ImDrawList* fg = ImGui::GetForegroundDrawList();
+            bh::Vec2 b = input.freeStickBase(), k = input.freeStickKnob();
+            float r = InputRouter::kFreeRange * pixelScale;
+            fg->AddCircleFilled({b.x, b.y}, r, IM_COL32(30, 20, 15, 70), 48);
+            fg->AddCircle({b.x, b.y}, r, IM_COL32(255, 255, 255, 200), 48, 3 * pixelScale);
+            fg->AddCircleFilled({k.x, k.y}, r * 0.45f, IM_COL32(255, 255, 255, 235), 32);
+        }
+        if (paused) {
+            ImGui::GetBackgroundDrawList()->AddRectFilled({0, 0}, ImGui::GetIO().DisplaySize,
+                                                          IM_COL32(20, 12, 8, 90));
+            pauseMenu(paused, quit, std::max(uiScale, 0.5f));
+        }
+    };
     auto last = Clock::now();
     while (!quit) {
         int w = 0, h = 0, ww = 0, wh = 0;
         window.drawableSize(w, h);
         SDL_GetWindowSize(window.handle(), &ww, &wh);
-        float pixelScale = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+        pixelScale = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
         ImGuiIO& io = ImGui::GetIO();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -279,22 +296,8 @@ int play(App& game, const DesktopOptions& o) {
         } else {
             owed = 0;
         }
-        float uiScale = static_cast<float>(std::min(w / 540.0, h / 960.0));
-        frame.render(world, w, h, static_cast<float>(dt), [&] {
-            if (input.freeStickActive()) {
-                ImDrawList* fg = ImGui::GetForegroundDrawList();
-                bh::Vec2 b = input.freeStickBase(), k = input.freeStickKnob();
-                float r = InputRouter::kFreeRange * pixelScale;
-                fg->AddCircleFilled({b.x, b.y}, r, IM_COL32(30, 20, 15, 70), 48);
-                fg->AddCircle({b.x, b.y}, r, IM_COL32(255, 255, 255, 200), 48, 3 * pixelScale);
-                fg->AddCircleFilled({k.x, k.y}, r * 0.45f, IM_COL32(255, 255, 255, 235), 32);
-            }
-            if (paused) {
-                ImGui::GetBackgroundDrawList()->AddRectFilled({0, 0}, ImGui::GetIO().DisplaySize,
-                                                              IM_COL32(20, 12, 8, 90));
-                pauseMenu(paused, quit, std::max(uiScale, 0.5f));
-            }
-        });
+        uiScale = static_cast<float>(std::min(w / 540.0, h / 960.0));
+        frame.render(world, w, h, static_cast<float>(dt), overlay);
         window.swap();
         if (!o.vsync) SDL_Delay(1);
     }

@@ -54,6 +54,7 @@ void InputRouter::handle(const SDL_Event& e, float pixelScale, bool uiEnabled) {
                     freeActive_ = true;
                     freeBase_ = p;
                     freeValue_ = {};
+                    freeScale_ = pixelScale;
                 }
             }
             break;

@@ -40,8 +40,8 @@ class InputRouter {
     // The fallback joystick, in window pixels, for drawing.
     bool freeStickActive() const { return freeActive_; }
     bh::Vec2 freeStickBase() const { return freeBase_; }
-    bh::Vec2 freeStickKnob() const { return freeBase_ + freeValue_ * kFreeRange; }
-    static constexpr float kFreeRange = 70.0f;  ///< pixels from base to knob at full tilt
+    bh::Vec2 freeStickKnob() const { return freeBase_ + freeValue_ * (kFreeRange * freeScale_); }
+    static constexpr float kFreeRange = 70.0f;  ///< window coordinates from base to knob at full tilt
 
   private:
     bool sceneHasJoystick() const;
@@ -51,6 +51,7 @@ class InputRouter {
     SDL_GameController* pad_ = nullptr;
     bool freeActive_ = false;
     bh::Vec2 freeBase_, freeValue_;
+    float freeScale_ = 1;  // pixels per window coordinate when the drag began
 };
 
 }  // namespace app::desktop

@@ -62,9 +62,11 @@ void UISystem::layout() {
         layoutCanvas(*c, stamp_);
         (c->isScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
     }
-    std::stable_sort(
-        screenCanvases_.begin(), screenCanvases_.end(),
-        [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, in place (no allocation), and canvases are few.
+    for (size_t i = 1; i < screenCanvases_.size(); ++i)
+        for (size_t j = i;
+             j > 0 && screenCanvases_[j - 1]->sortingOrder > screenCanvases_[j]->sortingOrder; --j)
+            std::swap(screenCanvases_[j - 1], screenCanvases_[j]);
 }
 
 void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
