@@ -359,7 +359,7 @@ def load_extensions():
     Each such module may define:
       templates() -> {name: template object}
       level(n, ctx) -> list of objects to add under the level root; `ctx` holds the level's
-          spec, its "level_base" fields and "holder" fields (which it may extend, for example
+          layout, its "level_base" fields and "holder" fields (which it may extend, for example
           UnlockedParameters), and the helpers of this module (ctx["gen"]).
       game(ctx) -> list of objects to add to the game scene.
     """
@@ -368,9 +368,9 @@ def load_extensions():
     here = os.path.dirname(os.path.abspath(__file__))
     for fn in sorted(os.listdir(here)):
         if fn.startswith("levelgen_") and fn.endswith(".py"):
-            spec = importlib.util.spec_from_file_location(fn[:-3], os.path.join(here, fn))
-            mod = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(mod)
+            found = importlib.util.spec_from_file_location(fn[:-3], os.path.join(here, fn))
+            mod = importlib.util.module_from_spec(found)
+            found.loader.exec_module(mod)
             mods.append(mod)
     return mods
 
@@ -379,11 +379,11 @@ EXTENSIONS = []
 
 
 def level_scene(n):
-    spec = LEVELS[n]
-    width, depth = spec["size"]
+    layout = LEVELS[n]
+    width, depth = layout["size"]
     hd = depth / 2.0
     reals, copies, real_refs, copy_refs = [], [], [], []
-    for i, (template, name, pos) in enumerate(spec["furniture"]):
+    for i, (template, name, pos) in enumerate(layout["furniture"]):
         rid, cid = "real_%d" % i, "copy_%d" % i
         real_comps = [comp("GatherAble_ActualObjs")]
         if template in FOOTPRINTS:
@@ -406,7 +406,7 @@ def level_scene(n):
 
     level_base = {
         "UnlockedParameters": [],
-        "LevelCompleteCost": spec["cost"],
+        "LevelCompleteCost": layout["cost"],
         "firstTime_CoinStack": tmpl("CoinStack_Gift"),
         "LevelStart_CoinPos": ref("giftPos"),
         "All_Objs_GatherAble": copy_refs,
@@ -423,7 +423,7 @@ def level_scene(n):
         "StartCam": ref("startCam"),
         "LookCamTarget": ref("mainCam"),
     })
-    ctx = {"n": n, "spec": spec, "level_base": level_base, "holder": holder,
+    ctx = {"n": n, "layout": layout, "level_base": level_base, "holder": holder,
            "references": references, "gen": sys.modules[__name__]}
     extra = []
     for mod in EXTENSIONS:

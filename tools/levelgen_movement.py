@@ -61,16 +61,16 @@ def walking_parts(g):
     return comps, children
 
 
-def start_position(spec):
+def start_position(layout):
     # Beside the box pile, where the production content puts a player of its own.
-    places = {name: pos for _, name, pos in spec["furniture"]}
+    places = {name: pos for _, name, pos in layout["furniture"]}
     x, _, z = places["BoxPallet"]
     return [x + 3.0, 0, z - 3.0]
 
 
 def level(n, ctx):
     g = ctx["gen"]
-    pos = start_position(ctx["spec"])
+    pos = start_position(ctx["layout"])
     carrying = next((m for m in g.EXTENSIONS if hasattr(m, "player")), None)
     p = carrying.player(g, pos) if carrying else g.obj("Player", id_="player", tag="Player",
                                                         layer=g.LAYER_PLAYER, pos=pos)

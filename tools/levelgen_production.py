@@ -185,9 +185,9 @@ def carried_panel(g, kinds):
 
 def level(n, ctx):
     g = ctx["gen"]
-    spec = ctx["spec"]
-    width, _ = spec["size"]
-    places = {name: pos for _, name, pos in spec["furniture"]}
+    layout = ctx["layout"]
+    width, _ = layout["size"]
+    places = {name: pos for _, name, pos in layout["furniture"]}
     pile_pos = places["BoxPallet"]
     out = [box_pile(g, [pile_pos[0], pile_pos[1] + 0.2, pile_pos[2]])]
     out += box_truck(g, pile_pos, width)

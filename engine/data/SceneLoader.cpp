@@ -159,9 +159,9 @@ class Builder {
                                   json::describe(it.value()));
             targets.emplace_back(target, &it.value());
         }
-        for (auto& [target, spec] : targets) {
-            if (!applyProperties(*spec, *target, scope)) return false;
-            for (auto it = spec->begin(); it != spec->end(); ++it) {
+        for (auto& [target, props] : targets) {
+            if (!applyProperties(*props, *target, scope)) return false;
+            for (auto it = props->begin(); it != props->end(); ++it) {
                 const std::string& k = it.key();
                 if (isObjectProperty(k)) continue;
                 const TypeInfo* type = Registry::get().find(k);

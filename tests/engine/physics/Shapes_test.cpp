@@ -15,7 +15,7 @@ using namespace bh;
 namespace {
 
 /// A collider described as data, placed on its own object (optionally under a parent).
-struct Spec {
+struct ShapeCase {
     char kind;  // 'b' box, 's' sphere, 'c' capsule
     Vec3 pos;
     Vec3 euler{};
@@ -26,24 +26,24 @@ struct Spec {
     Vec3 scale{1, 1, 1};
 };
 
-Spec box(Vec3 pos, Vec3 size, Vec3 euler = {}) {
+ShapeCase box(Vec3 pos, Vec3 size, Vec3 euler = {}) {
     return {'b', pos, euler, size};
 }
-Spec sphere(Vec3 pos, float r, Vec3 scale = {1, 1, 1}) {
-    Spec s{'s', pos};
+ShapeCase sphere(Vec3 pos, float r, Vec3 scale = {1, 1, 1}) {
+    ShapeCase s{'s', pos};
     s.radius = r;
     s.scale = scale;
     return s;
 }
-Spec capsule(Vec3 pos, float r, float h, int dir = 1, Vec3 euler = {}) {
-    Spec s{'c', pos, euler};
+ShapeCase capsule(Vec3 pos, float r, float h, int dir = 1, Vec3 euler = {}) {
+    ShapeCase s{'c', pos, euler};
     s.radius = r;
     s.height = h;
     s.direction = dir;
     return s;
 }
 
-Collider& make(World& w, const Spec& s, Object* parent = nullptr) {
+Collider& make(World& w, const ShapeCase& s, Object* parent = nullptr) {
     Object& o = w.createObject("o", parent);
     o.localPosition = s.pos;
     o.localRotation = Quat::euler(s.euler);
@@ -71,7 +71,7 @@ Collider& make(World& w, const Spec& s, Object* parent = nullptr) {
 
 struct OverlapCase {
     const char* name;
-    Spec a, b;
+    ShapeCase a, b;
     bool expected;
 };
 
@@ -172,7 +172,7 @@ namespace {
 
 struct RayCase {
     const char* name;
-    Spec shape;
+    ShapeCase shape;
     Vec3 origin, dir;
     float maxDistance;
     bool hit;
