@@ -96,15 +96,7 @@ void DropArea_Boxes::Activate_Prod_In_Production_Area(bh::Object& PickLocation,
 }
 
 void DropArea_Boxes::Active() {
-    int before = CurrentActive_Products;
-    ProductionArea_Base::Active();
-    if (CurrentActive_Products == before) return;
-    if (Upgrade_Order* o = order()) {
-        o->CurrentActive_Products = CurrentActive_Products;
-        o->Current_Capacity_of_Products = std::max(0, o->Current_Capacity_of_Products - 1);
-    }
-    refreshCapacityText();
-    saveUpgrades();
+    activeCountingFreePlaces();
 }
 
 void DropArea_Boxes::Update() {

@@ -304,3 +304,15 @@ BH_REGISTER_COMPONENT(ProductionArea_Base) {
     type.field("SendNext_Waiter", &A::SendNext_Waiter);
     type.field("SendNext_Worker", &A::SendNext_Worker);
 }
+
+void ProductionArea_Base::activeCountingFreePlaces() {
+    int before = CurrentActive_Products;
+    ProductionArea_Base::Active();
+    if (CurrentActive_Products == before) return;
+    if (Upgrade_Order* o = order()) {
+        o->CurrentActive_Products = CurrentActive_Products;
+        o->Current_Capacity_of_Products = std::max(0, o->Current_Capacity_of_Products - 1);
+    }
+    refreshCapacityText();
+    saveUpgrades();
+}

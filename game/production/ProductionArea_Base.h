@@ -108,6 +108,9 @@ class ProductionArea_Base : public bh::Component {
     /// Flies `obj` (already placed at its start) onto the next slot in `seconds`; on landing the
     /// slot fills and `done` runs.
     void flyOntoSlot(bh::Object& obj, float seconds, CarryCallback done);
+    /// Active() for areas that keep their free-place count in the upgrade order (the box pile
+    /// and the drop area's waiting row): fills the next slot, then records and saves the counts.
+    void activeCountingFreePlaces();
 
     bool restored_ = false;
     int arriving_ = 0;

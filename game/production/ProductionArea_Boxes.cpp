@@ -37,15 +37,7 @@ void ProductionArea_Boxes::Activate_Prod_In_Production_Area(bh::Object& PickLoca
 }
 
 void ProductionArea_Boxes::Active() {
-    int before = CurrentActive_Products;
-    ProductionArea_Base::Active();
-    if (CurrentActive_Products == before) return;
-    if (Upgrade_Order* o = order()) {
-        o->CurrentActive_Products = CurrentActive_Products;
-        o->Current_Capacity_of_Products = std::max(0, o->Current_Capacity_of_Products - 1);
-    }
-    refreshCapacityText();
-    saveUpgrades();
+    activeCountingFreePlaces();
 }
 
 BH_REGISTER_COMPONENT_BASE(ProductionArea_Boxes, ProductionArea_Base) {
