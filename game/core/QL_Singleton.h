@@ -3,39 +3,21 @@
 // an object of its own when none is loaded, so Instance() is never null.
 #include <string>
 
-#include "engine/core/Object.h"
-#include "engine/core/World.h"
+#include "game/core/SceneSingleton.h"
 
 namespace QL {
 
 template <class T>
-class Singleton : public bh::Component {
+class Singleton : public detail::SceneSingleton<T> {
 public:
     static T* Instance() {
-        if (!_instance) _instance = bh::World::current().findFirstObjectOfType<T>();
-        if (!_instance) {
-            bh::Object& o = bh::World::current().createObject(
-                std::string("(Singleton) ") + std::string(T::kTypeName));
-            _instance = o.addComponent<T>();
-        }
-        return _instance.get();
+        if (T* t = detail::SceneSingleton<T>::findInstance()) return t;
+        bh::Object& o = bh::World::current().createObject(std::string("(Singleton) ") +
+                                                          std::string(T::kTypeName));
+        T* made = o.addComponent<T>();
+        detail::SceneSingleton<T>::setInstance(made);
+        return made;
     }
-
-    void Awake() override {
-        T* existing = _instance.get();
-        if (existing && existing != static_cast<T*>(this)) {
-            world().destroy(object());
-            return;
-        }
-        _instance = static_cast<T*>(this);
-        SingletonAwake();
-    }
-
-protected:
-    virtual void SingletonAwake() {}
-
-private:
-    static inline bh::Ref<T> _instance;
 };
 
 }  // namespace QL
