@@ -143,6 +143,21 @@ int benchRender(App& game, const DesktopOptions& o) {
     return 0;
 }
 
+/// F12: the window's picture as "bunhouse-<frame>.png" in the working folder.
+void saveWindowShot(int w, int h, int64_t frame) {
+    std::vector<unsigned char> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    std::string name = "bunhouse-" + std::to_string(frame) + ".png";
+    // GL's first row is the bottom one.
+    stbi_flip_vertically_on_write(1);
+    bool ok = stbi_write_png(name.c_str(), w, h, 4, rows.data(), w * 4) != 0;
+    stbi_flip_vertically_on_write(0);
+    std::cerr << (ok ? "bunhouse: saved " : "bunhouse: cannot write ") << name << "\n";
+}
+
 /// The small pause menu: resume or quit.
 void pauseMenu(bool& paused, bool& quit, float scale) {
     ImGuiIO& io = ImGui::GetIO();
@@ -198,6 +213,7 @@ int play(App& game, const DesktopOptions& o) {
     bool quit = false, paused = false, minimized = false;
     double owed = 0;
     float pixelScale = 1, uiScale = 1;
+    bool captureNext = false;
     // Made once: a new std::function every frame could allocate.
     const FrameRenderer::Overlay overlay = [&] {
         if (input.freeStickActive()) {
@@ -234,6 +250,8 @@ int play(App& game, const DesktopOptions& o) {
                         input.releaseAll();
                     } else if (e.key.keysym.sym == SDLK_F11) {
                         window.toggleFullscreen();
+                    } else if (e.key.keysym.sym == SDLK_F12) {
+                        captureNext = true;
                     }
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
@@ -298,6 +316,10 @@ int play(App& game, const DesktopOptions& o) {
         }
         uiScale = static_cast<float>(std::min(w / 540.0, h / 960.0));
         frame.render(world, w, h, static_cast<float>(dt), overlay);
+        if (captureNext) {
+            captureNext = false;
+            saveWindowShot(w, h, world.time().frameCount);
+        }
         window.swap();
         if (!o.vsync) SDL_Delay(1);
     }

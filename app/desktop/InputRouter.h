@@ -41,7 +41,8 @@ class InputRouter {
     bool freeStickActive() const { return freeActive_; }
     bh::Vec2 freeStickBase() const { return freeBase_; }
     bh::Vec2 freeStickKnob() const { return freeBase_ + freeValue_ * (kFreeRange * freeScale_); }
-    static constexpr float kFreeRange = 70.0f;  ///< window coordinates from base to knob at full tilt
+    static constexpr float kFreeRange =
+        70.0f;  ///< window coordinates from base to knob at full tilt
 
   private:
     bool sceneHasJoystick() const;

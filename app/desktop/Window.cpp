@@ -26,7 +26,6 @@ bool Window::open(const std::string& title, const WindowOptions& o, std::string&
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError() +
                 " (run with --headless, or under xvfb-run)";
