@@ -83,7 +83,7 @@ void RenderList::build(World& world, float aspect, float dt) {
         Scene* scene = world.sceneAt(s);
         for (Object* root : scene->roots())
             if (root->activeSelf() && !root->isDestroyPending())
-                visit(*root, Mat4::identity(), dt, time, 0);
+                visit(*root, Mat4::identity(), dt, time);
     }
     addParticles();
     // Near to far, so the depth test rejects hidden pixels before they are shaded.
@@ -247,7 +247,7 @@ void RenderList::addPart(MeshKind kind, const Mat4& m, const Color& c, bool cast
     }
 }
 
-void RenderList::visit(Object& o, const Mat4& parent, float dt, double time, int rigDepth) {
+void RenderList::visit(Object& o, const Mat4& parent, float dt, double time) {
     ++stats_.objects;
     Vec3 pos = o.localPosition;
     Quat rot = o.localRotation;
@@ -313,8 +313,7 @@ void RenderList::visit(Object& o, const Mat4& parent, float dt, double time, int
         }
     }
     for (Object* child : o.children())
-        if (child->activeSelf() && !child->isDestroyPending())
-            visit(*child, world, dt, time, rigDepth + 1);
+        if (child->activeSelf() && !child->isDestroyPending()) visit(*child, world, dt, time);
     rigs_.resize(rigsBefore);
 }
 

@@ -95,7 +95,7 @@ class RenderList {
     void pickView(World& world, float aspect);
     void pickSun(World& world);
     void fitShadow();
-    void visit(Object& o, const Mat4& parent, float dt, double time, int rigDepth);
+    void visit(Object& o, const Mat4& parent, float dt, double time);
     void addPart(MeshKind kind, const Mat4& m, const Color& c, bool casts);
     void addParticles();
     bool inView(const Mat4& m) const;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,22 +80,33 @@ class ScreenshotTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
     /// Takes the screenshot with `bunhouse`, or with the development viewer while `bunhouse`
-    /// has no window front end linked in. Empty when neither can.
+    /// does not take screenshots yet (it then runs headless and writes no picture). Empty when
+    /// no front end was built; a front end that fails is a test failure.
     std::string shoot() {
         const std::string png = (dir_ / "shot.png").string();
         const std::string flags = " --log-level off --seed 1 --level " + std::to_string(kLevel) +
                                   " --seconds " + std::to_string(kSeconds) + " --screenshot " + png;
-        for (const char* bin : {"/app/bunhouse", "/app/desktop/bunhouse-view"}) {
-            fs::path exe = fs::path(BUNHOUSE_BINARY_DIR) / (bin + 1);
+        for (const char* bin : {"app/bunhouse", "app/desktop/bunhouse-view"}) {
+            fs::path exe = fs::path(BUNHOUSE_BINARY_DIR) / bin;
             if (!fs::exists(exe)) continue;
             fs::remove_all(dir_ / "data");
             fs::remove(png);
-            std::string cmd = "cd " + std::string(BUNHOUSE_SOURCE_DIR) + " && " + exe.string() +
-                              " --data-dir " + (dir_ / "data").string() + flags + " > " +
-                              (dir_ / "out.txt").string() + " 2>&1";
-            if (run(cmd) == 0 && fs::exists(png)) {
+            const fs::path out = dir_ / "out.txt";
+            // Leaks inside the system's GL and SDL libraries are not ours to report.
+            std::string cmd = "cd " + std::string(BUNHOUSE_SOURCE_DIR) +
+                              " && ASAN_OPTIONS=detect_leaks=0 " + exe.string() + " --data-dir " +
+                              (dir_ / "data").string() + flags + " > " + out.string() + " 2>&1";
+            int rc = run(cmd);
+            if (rc == 0 && fs::exists(png)) {
                 binary_ = exe.filename().string();
                 return png;
+            }
+            if (rc != 0) {
+                std::ifstream in(out);
+                std::string text((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+                ADD_FAILURE() << exe << " failed with " << rc << ":\n" << text;
+                return {};
             }
         }
         return {};
@@ -106,7 +119,8 @@ class ScreenshotTest : public ::testing::Test {
 
 TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheSceneHasThem) {
     std::string png = shoot();
-    if (png.empty()) GTEST_SKIP() << "no front end could take a screenshot (desktop not built?)";
+    if (HasFailure()) return;
+    if (png.empty()) GTEST_SKIP() << "no front end that takes screenshots was built";
     RecordProperty("binary", binary_);
 
     Image img;
