@@ -236,6 +236,8 @@ int play(App& game, const DesktopOptions& o) {
         window.drawableSize(w, h);
         SDL_GetWindowSize(window.handle(), &ww, &wh);
         pixelScale = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+        // Pointer events below map through the UI layout of this window size.
+        world.system<bh::UISystem>().setScreenSize(static_cast<float>(w), static_cast<float>(h));
         ImGuiIO& io = ImGui::GetIO();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
