@@ -1,6 +1,8 @@
 // The desktop front end's screenshot: `bunhouse --screenshot FILE --seconds N --level K` draws
 // the start of a level offscreen. The same run is made again in this process, without a window,
 // to know where the floor, the truck and the UI must appear; the picture must show them there.
+// The game scene gets one extra panel of a known colour, so the UI check does not hang on what
+// the game's panels show at that moment.
 //
 // Needs the desktop front end (skipped when it was not built). Without a display the front end
 // draws through SDL's offscreen driver, so this runs in CI as it is.
@@ -19,6 +21,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "engine/core/World.h"
@@ -74,6 +78,27 @@ class ScreenshotTest : public ::testing::Test {
         char tmpl[] = "/tmp/bh-shot-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
+        // The game's own assets, plus one screen canvas with a plain panel of a known colour at
+        // a known place, so the UI is checked whatever the game scene's UI holds today.
+        fs::copy(fs::path(BUNHOUSE_SOURCE_DIR) / "assets", dir_ / "assets",
+                 fs::copy_options::recursive);
+        const fs::path game = dir_ / "assets" / "scenes" / "Game.scene.json";
+        std::ifstream in(game);
+        nlohmann::json doc = nlohmann::json::parse(in);
+        doc["objects"].push_back(nlohmann::json::parse(R"({
+          "name": "ShotProbeCanvas",
+          "components": [{"type": "Canvas", "fields": {"sortingOrder": 100}}, {"type": "RectTransform"}],
+          "children": [{
+            "name": "ShotProbePanel",
+            "components": [
+              {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                                   "anchoredPosition": [0, -420], "sizeDelta": [360, 160]}},
+              {"type": "UIImage", "fields": {"sprite": "RoundedRect", "color": [0.15, 0.55, 0.95, 1]}}
+            ]
+          }]
+        })"));
+        in.close();
+        std::ofstream(game) << doc.dump(1);
     }
     void TearDown() override {
         std::error_code ec;
@@ -94,7 +119,8 @@ class ScreenshotTest : public ::testing::Test {
             const fs::path out = dir_ / "out.txt";
             // Leaks inside the system's GL and SDL libraries are not ours to report.
             std::string cmd = "cd " + std::string(BUNHOUSE_SOURCE_DIR) +
-                              " && ASAN_OPTIONS=detect_leaks=0 " + exe.string() + " --data-dir " +
+                              " && ASAN_OPTIONS=detect_leaks=0 " + exe.string() + " --assets " +
+                              (dir_ / "assets").string() + " --data-dir " +
                               (dir_ / "data").string() + flags + " > " + out.string() + " 2>&1";
             int rc = run(cmd);
             if (rc == 0 && fs::exists(png)) {
@@ -141,6 +167,7 @@ TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheScen
     options.level = kLevel;
     options.dataDir = (dir_ / "replay").string();
     options.logLevel = "off";
+    options.assetsDir = (dir_ / "assets").string();
     app::App game(options);
     ASSERT_TRUE(game.init());
     ASSERT_TRUE(game.startGame());
@@ -216,6 +243,7 @@ TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheScen
     // The UI: opaque plain panels and buttons of the screen canvases show their colour at their
     // centre, unless something later in the UI covers it.
     int uiSeen = 0, uiMatching = 0;
+    bool probeSeen = false;
     for (bh::Canvas* c : ui.screenCanvases()) {
         const auto& els = c->elements();
         for (size_t i = 0; i < els.size(); ++i) {
@@ -232,12 +260,13 @@ TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheScen
             if (covered) continue;
             bh::Vec2 p = ui.canvasToScreen(*c, centre);
             ++uiSeen;
+            probeSeen = probeSeen || els[i].object->name == "ShotProbePanel";
             bh::Color got = img.at(static_cast<int>(p.x), static_cast<int>(p.y));
             bh::Color want = img0->color;
             uiMatching += std::fabs(got.r - want.r) < 0.08f && std::fabs(got.g - want.g) < 0.08f &&
                           std::fabs(got.b - want.b) < 0.08f;
         }
     }
-    if (uiSeen == 0) GTEST_SKIP() << "the level shows no opaque UI panel at its start yet";
+    EXPECT_TRUE(probeSeen) << "the probe panel is laid out on screen";
     EXPECT_GE(uiMatching * 4, uiSeen * 3) << uiMatching << " of " << uiSeen << " UI panels";
 }
