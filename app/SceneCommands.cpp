@@ -6,6 +6,7 @@
 #include "engine/data/Registry.h"
 #include "engine/data/SceneManager.h"
 #include "engine/data/WriteContext.h"
+#include "engine/ui/UIButton.h"
 
 namespace app {
 
@@ -68,6 +69,12 @@ void addSceneCommands(App& app, Driver& driver) {
         if (!fields.contains(a[2]))
             throw DriverError(std::string(c.typeName()) + " has no field \"" + a[2] + "\"");
         return nlohmann::json{{"value", fields[a[2]]}};
+    });
+    driver.add("press", "press <object path>", [&app](const Driver::Args& a) {
+        bh::Object& o = objectAt(app.world(), Driver::arg(a, 0, "object path"));
+        auto* button = o.getComponent<bh::UIButton>();
+        if (!button) throw DriverError("\"" + app.world().pathOf(o) + "\" has no UIButton");
+        return nlohmann::json{{"pressed", button->press()}};
     });
     driver.add("active", "active <object path>", [&app](const Driver::Args& a) {
         bh::Object& o = objectAt(app.world(), Driver::arg(a, 0, "object path"));

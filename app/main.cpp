@@ -4,6 +4,9 @@
 #include "app/App.h"
 #include "app/AuthorTools.h"
 #include "app/CheckScenes.h"
+#ifdef BUNHOUSE_HAS_DESKTOP
+#include "app/desktop/Desktop.h"
+#endif
 #include "engine/data/Assets.h"
 #include "engine/platform/Log.h"
 
@@ -32,12 +35,21 @@ int main(int argc, char** argv) {
     if (!game.init()) return 1;
     if (!game.startGame()) return 1;
     if (options.driver) return game.serveDriver(std::cin, std::cout);
+#ifdef BUNHOUSE_HAS_DESKTOP
+    if (!options.headless || !options.screenshot.empty() || options.benchRender)
+        return app::runDesktop(game, app::desktopOptionsFrom(options));
+#else
+    if (!options.screenshot.empty() || options.benchRender) {
+        std::cerr << "bunhouse: this build has no window front end (built without SDL2)\n";
+        return 1;
+    }
+#endif
     if (options.seconds) {
         game.runSeconds(*options.seconds);
         std::cout << game.summary().dump() << "\n";
         return 0;
     }
     if (options.headless) return game.runRealTime(options.status);
-    std::cerr << "bunhouse: the window front end is not built yet; use --headless\n";
+    std::cerr << "bunhouse: this build has no window front end; use --headless\n";
     return 1;
 }

@@ -348,7 +348,8 @@ def cameras(depth):
             comps=[comp("VirtualCamera", {"lookAt": ref("truckDrop"), "fieldOfView": 50,
                                           "lookAtOffset": [4, 0, 8], "damping": 0})]),
         obj("MainCam", id_="mainCam", active=False, pos=[0, 15, -hd - 8],
-            comps=[comp("VirtualCamera", {"lookAt": ref("floor"), "fieldOfView": 50,
+            comps=[comp("VirtualCamera", {"follow": ref("player"), "lookAt": ref("player"),
+                                          "followOffset": [0, 12, -8.5], "fieldOfView": 50,
                                           "damping": 0.25})]),
     ])
 
@@ -395,7 +396,7 @@ def level_scene(n):
         real_refs.append(ref(rid, "GatherAble_ActualObjs"))
         copy_refs.append(ref(cid, "GatherAble_Obj"))
 
-    drop = [0, 0, -hd - 2.5]
+    drop = [-(width / 2.0) + 1.5, 0, -hd - 2.5]  # beside the entrance, clear of the way in
     truck = instance("StartTruck", "StartTruck", id_="startTruck", pos=[-(width / 2.0) - 28, 0, -hd - 2.5],
                      rot=[0, 90, 0],
                      comps=[comp("LevelStart_Truck_Unloading", {
@@ -448,6 +449,69 @@ def level_scene(n):
     return {"scene": "Level_%02d" % n, "objects": [level]}
 
 
+def rect(anchor_min, anchor_max, size=None, pos=None, pivot=None):
+    f = {"anchorMin": anchor_min, "anchorMax": anchor_max}
+    if size:
+        f["sizeDelta"] = size
+    if pos:
+        f["anchoredPosition"] = pos
+    if pivot:
+        f["pivot"] = pivot
+    return comp("RectTransform", f)
+
+
+STRETCH = ([0, 0], [1, 1])
+
+
+def label(name, text, size, font, colour="#ffffff", anchor=STRETCH):
+    return obj(name, comps=[rect(anchor[0], anchor[1], size),
+                            comp("UIText", {"text": text, "fontSize": font, "bold": True,
+                                            "color": colour, "outlineWidth": 0.08})])
+
+
+def ui_root():
+    """The game scene's screen UI in the 1080 x 1920 portrait frame: the cash counter at the top,
+    the gameplay panel with its start button, joystick area and message strip."""
+    wallet = obj("Wallet", id_="wallet", comps=[
+        rect([0.5, 1], [0.5, 1], [420, 130], [0, -110]),
+        comp("UIImage", {"sprite": "RoundedRect", "color": [0.12, 0.1, 0.09, 0.75]}),
+        comp("GameplayCurrency")], children=[
+        obj("CoinIcon", comps=[rect([0, 0.5], [0, 0.5], [96, 96], [70, 0]),
+                               comp("UIImage", {"sprite": "Coin", "color": "#ffffff"})]),
+        obj("CashText", id_="cashText", comps=[rect([0, 0], [1, 1], [-130, 0], [55, 0]),
+                                               comp("UIText", {"text": "0", "fontSize": 72,
+                                                               "bold": True, "color": "#ffffff"})]),
+    ])
+    start = obj("StartButton", id_="startButton", comps=[
+        rect([0.5, 0], [0.5, 0], [640, 190], [0, 420]),
+        comp("UIImage", {"sprite": "Button", "color": "#4cbb5c"}),
+        comp("UIButton", {"pressedScale": 0.92})], children=[
+        label("Label", "TAP TO START", [0, 0], 76)])
+    touch = obj("TouchControl_Panel", id_="touchPanel", active=False, comps=[
+        rect([0, 0], [1, 0.62]),
+        comp("UIImage", {"color": [1, 1, 1, 0]}),
+        comp("UIJoystick", {"range": 150})])
+    strip = obj("NextLevel_Msg_Panel", id_="msgStrip", active=False, comps=[
+        rect([0, 1], [1, 1], [-120, 110], [0, -300]),
+        comp("UIImage", {"sprite": "RoundedRect", "color": [0.1, 0.1, 0.1, 0.7]})], children=[
+        obj("Text", id_="msgText", comps=[rect([0, 0], [1, 1]),
+                                          comp("UIText", {"text": "", "fontSize": 52,
+                                                          "color": "#ffe9a8"})])])
+    gameplay = obj("GamePlay", id_="gameplayPanel", comps=[
+        rect([0, 0], [1, 1]),
+        comp("UI_Panel_GamePlay", {"TouchControl_Panel": ref("touchPanel"),
+                                   "StartButton": ref("startButton"),
+                                   "NextLevel_Msg_Panel": ref("msgStrip"),
+                                   "Item_Garbage_throw_Text": ref("msgText", "UIText")})],
+        children=[touch, start, strip])
+    return obj("UI", comps=[
+        comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}),
+        rect([0, 0], [1, 1]),
+        comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_GamePlay"),
+                            "_GameplayCurrency": ref("wallet", "GameplayCurrency")})],
+        children=[gameplay, wallet])
+
+
 def game_scene():
     extra = []
     for mod in EXTENSIONS:
@@ -458,10 +522,7 @@ def game_scene():
             comps=[comp("Camera", {"fieldOfView": 50, "backgroundColor": "#9fd6f0"})]),
         obj("Sun", rot=[50, -30, 0], comps=[comp("Light", {"intensity": 1.0, "shadows": True})]),
         obj("LevelLoader", comps=[comp("ostra.LevelManager", {"isTesting": False, "Testlevel_ID": 1})]),
-        obj("UI", comps=[comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_base"),
-                                             "_GameplayCurrency": ref("wallet", "GameplayCurrency")})],
-            children=[obj("GamePlay", id_="gameplayPanel", comps=[comp("UI_Panel_base")]),
-                      obj("Wallet", id_="wallet", comps=[comp("GameplayCurrency")])]),
+        ui_root(),
     ]}
 
 
