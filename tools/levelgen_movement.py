@@ -19,6 +19,30 @@ TURN_SPEED = 720.0    # degrees per second toward the stick
 RADIUS = 0.4          # the player's capsule, also its navigation radius
 
 
+SHIRT, TROUSERS, SKIN, HAT = "#e94b3c", "#2f4f7f", "#f2c29b", "#ffffff"
+
+
+def body(g):
+    """A cook made of primitives; arms hang from the shoulders and legs from the hips, so the
+    rig can swing them about those points."""
+    def limb(name, id_, pos, size, colour):
+        return g.obj(name, id_=id_, pos=pos,
+                     comps=[g.model("Capsule", size, colour, [0, -size[1] / 2, 0])])
+    return [
+        limb("LegL", "playerLegL", [-0.16, 0.8, 0], [0.26, 0.8, 0.26], TROUSERS),
+        limb("LegR", "playerLegR", [0.16, 0.8, 0], [0.26, 0.8, 0.26], TROUSERS),
+        g.obj("Body", id_="playerBody", pos=[0, 0.8, 0], children=[
+            g.obj("Torso", comps=[g.model("Capsule", [0.62, 0.75, 0.45], SHIRT, [0, 0.35, 0])]),
+            g.obj("HeadModel", id_="playerHeadModel", pos=[0, 0.95, 0], children=[
+                g.obj("Face", comps=[g.model("Sphere", [0.42, 0.42, 0.42], SKIN)]),
+                g.obj("Hat", pos=[0, 0.24, 0], comps=[g.model("Cylinder", [0.36, 0.22, 0.36], HAT)]),
+            ]),
+            limb("ArmL", "playerArmL", [-0.38, 0.62, 0], [0.18, 0.6, 0.18], SHIRT),
+            limb("ArmR", "playerArmR", [0.38, 0.62, 0], [0.18, 0.6, 0.18], SHIRT),
+        ]),
+    ]
+
+
 def walking_parts(g):
     comps = [
         g.comp("CharacterMovementController", {
@@ -46,7 +70,12 @@ def walking_parts(g):
             g.comp("Animator", {"states": ["Idle", "IsWalking"]}),
             g.comp("AnimationHandler", {"animator": g.ref("playerModel", "Animator")}),
             g.comp("IKControl", {"animator": g.ref("playerModel", "Animator")}),
-        ]),
+            g.comp("CharacterRig", {
+                "animator": g.ref("playerModel", "Animator"), "walkSpeed": FORWARD_SPEED,
+                "body": g.ref("playerBody"), "head": g.ref("playerHeadModel"),
+                "leftArm": g.ref("playerArmL"), "rightArm": g.ref("playerArmR"),
+                "leftLeg": g.ref("playerLegL"), "rightLeg": g.ref("playerLegR")}),
+        ], children=body(g)),
         # Looks straight down from the hips.
         g.obj("GroundProbe", id_="groundProbe", pos=[0, 0.5, 0], rot=[90, 0, 0], comps=[
             g.comp("RayCaster", {"Orign": g.ref("groundProbe"), "RayLength": 1.0,
@@ -65,7 +94,7 @@ def start_position(layout):
     # Beside the box pile, where the production content puts a player of its own.
     places = {name: pos for _, name, pos in layout["furniture"]}
     x, _, z = places["BoxPallet"]
-    return [x + 3.0, 0, z - 3.0]
+    return [x + 1.5, 0, z - 3.5]
 
 
 def level(n, ctx):

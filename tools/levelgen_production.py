@@ -159,7 +159,6 @@ def player(g, pos):
         }),
         g.comp("WorkerReciever_In_Player", {
             "workers_In_Player": [g.ref("follow_%d" % i) for i in range(6)]}),
-        g.model("Capsule", [0.8, 1.8, 0.8], "#4a90d9", [0, 0.9, 0]),
     ], children=[
         g.obj("StackHolder", id_="stackHolder", pos=[0, 1.0, 0.7],
               children=[g.obj("MaxLabel", id_="maxLabel", comps=[
