@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -75,7 +75,9 @@ void App::runSeconds(double seconds) {
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
-void onSignal(int) { g_interrupted = 1; }
+void onSignal(int) {
+    g_interrupted = 1;
+}
 }  // namespace
 
 int App::runRealTime(bool status) {
@@ -84,8 +86,8 @@ int App::runRealTime(bool status) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     auto lastStatus = clock::now();
-    const auto frameTime = std::chrono::duration_cast<clock::duration>(
-        std::chrono::duration<double>(kFrameTime));
+    const auto frameTime =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kFrameTime));
     while (!g_interrupted) {
         frame();
         if (status && clock::now() - lastStatus >= std::chrono::seconds(1)) {
@@ -108,9 +110,9 @@ std::string App::statusLine() const {
         scenes += s->name();
     }
     char buf[160];
-    std::snprintf(buf, sizeof buf, "t=%.0fs frame=%lld objects=%zu scenes=%s",
-                  world_->time().time, static_cast<long long>(world_->time().frameCount),
-                  world_->objectCount(), scenes.c_str());
+    std::snprintf(buf, sizeof buf, "t=%.0fs frame=%lld objects=%zu scenes=%s", world_->time().time,
+                  static_cast<long long>(world_->time().frameCount), world_->objectCount(),
+                  scenes.c_str());
     return buf;
 }
 
@@ -142,8 +144,7 @@ int App::serveDriver(std::istream& in, std::ostream& out) {
 
 void App::registerCommands() {
     auto timeMembers = [this] {
-        return nlohmann::json{{"time", world_->time().time},
-                              {"frame", world_->time().frameCount}};
+        return nlohmann::json{{"time", world_->time().time}, {"frame", world_->time().frameCount}};
     };
     driver_.add("time", "time", [=](const Driver::Args&) { return timeMembers(); });
     driver_.add("step", "step <frames>", [=, this](const Driver::Args& a) {
@@ -169,9 +170,15 @@ void App::registerCommands() {
         nlohmann::json prefs = nlohmann::json::object();
         for (auto& [key, v] : bh::PlayerPrefs::entries()) {
             switch (v.type) {
-                case bh::PlayerPrefs::Type::Int: prefs[key] = v.intValue; break;
-                case bh::PlayerPrefs::Type::Float: prefs[key] = v.floatValue; break;
-                case bh::PlayerPrefs::Type::String: prefs[key] = v.stringValue; break;
+                case bh::PlayerPrefs::Type::Int:
+                    prefs[key] = v.intValue;
+                    break;
+                case bh::PlayerPrefs::Type::Float:
+                    prefs[key] = v.floatValue;
+                    break;
+                case bh::PlayerPrefs::Type::String:
+                    prefs[key] = v.stringValue;
+                    break;
             }
         }
         return nlohmann::json{{"prefs", prefs}};

@@ -11,7 +11,7 @@
 namespace app {
 
 class App {
-public:
+  public:
     explicit App(Options options);
     ~App();
 
@@ -36,7 +36,7 @@ public:
     const Options& options() const { return options_; }
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-private:
+  private:
     void registerCommands();
     void flushPrefs(bool force);
 

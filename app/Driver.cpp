@@ -18,9 +18,12 @@ Driver::Args Driver::split(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < line.size()) cur += line[++i];
-            else if (c == '"') quoted = false;
-            else cur += c;
+            if (c == '\\' && i + 1 < line.size())
+                cur += line[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                cur += c;
         } else if (c == '"') {
             quoted = inWord = true;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {

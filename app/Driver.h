@@ -12,12 +12,12 @@
 namespace app {
 
 class DriverError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Driver {
-public:
+  public:
     using Args = std::vector<std::string>;
     /// A command answers with the members to add to {"ok": true}, or throws DriverError.
     using Command = std::function<nlohmann::json(const Args&)>;
@@ -33,7 +33,7 @@ public:
     static long long integer(const Args& a, size_t i, const char* what);
     static const std::string& arg(const Args& a, size_t i, const char* what);
 
-private:
+  private:
     struct Entry {
         std::string usage;
         Command fn;

@@ -48,12 +48,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--driver") o.driver = true;
-        else if (a == "--check-scenes") o.checkScenes = true;
-        else if (a == "--bench-render") o.benchRender = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--status") o.status = o.headless = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--driver")
+            o.driver = true;
+        else if (a == "--check-scenes")
+            o.checkScenes = true;
+        else if (a == "--bench-render")
+            o.benchRender = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--status")
+            o.status = o.headless = true;
         else if (a == "--seconds") {
             double d;
             if (!value(v)) return false;

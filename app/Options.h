@@ -12,7 +12,7 @@ struct Options {
     bool checkScenes = false;
     bool benchRender = false;
     bool help = false;
-    bool status = false;  ///< headless in real time with a live status line
+    bool status = false;            ///< headless in real time with a live status line
     std::optional<double> seconds;  ///< run this many simulated seconds, then exit
     uint64_t seed = 1;
     std::string dataDir;    ///< empty: the default data folder
@@ -20,7 +20,7 @@ struct Options {
     std::string logLevel;   ///< empty: quiet when headless, debug in a window
     std::string screenshot;
     std::string authorScene, authorOut;  ///< --rebuild-gather-lists SCENE OUT
-    int level = 0;   ///< 1-based level to start in (0: the saved one)
+    int level = 0;                       ///< 1-based level to start in (0: the saved one)
     int frames = 600;
 };
 

@@ -42,9 +42,11 @@ void addSceneCommands(App& app, Driver& driver) {
     driver.add("load", "load <scene> [additive]", [&app](const Driver::Args& a) {
         const std::string& name = Driver::arg(a, 0, "scene");
         bool additive = a.size() > 1 && a[1] == "additive";
-        if (a.size() > 1 && !additive) throw DriverError("the second word may only be \"additive\"");
+        if (a.size() > 1 && !additive)
+            throw DriverError("the second word may only be \"additive\"");
         auto& scenes = app.world().system<bh::SceneManager>();
-        auto result = scenes.loadScene(name, additive ? bh::LoadMode::Additive : bh::LoadMode::Single);
+        auto result =
+            scenes.loadScene(name, additive ? bh::LoadMode::Additive : bh::LoadMode::Single);
         if (!result) throw DriverError(result.error());
         return nlohmann::json{{"scene", name}, {"objects", app.world().objectCount()}};
     });

@@ -26,8 +26,12 @@ static void loadLevel(benchmark::State& state, const char* name) {
     state.counters["objects"] = static_cast<double>(objects);
 }
 
-static void BM_LoadLevel01(benchmark::State& state) { loadLevel(state, "Level_01"); }
-static void BM_LoadLevel05(benchmark::State& state) { loadLevel(state, "Level_05"); }
+static void BM_LoadLevel01(benchmark::State& state) {
+    loadLevel(state, "Level_01");
+}
+static void BM_LoadLevel05(benchmark::State& state) {
+    loadLevel(state, "Level_05");
+}
 BENCHMARK(BM_LoadLevel01)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevel05)->Unit(benchmark::kMillisecond);
 

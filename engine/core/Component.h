@@ -13,7 +13,7 @@ class Sequence;
 class SeqHandle;
 
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -37,9 +37,9 @@ public:
     void stopAllSequences();
 
     // Life-cycle hooks, in the order the world calls them.
-    virtual void Awake() {}      ///< created (first time its object is active)
-    virtual void OnEnable() {}   ///< enabled, or its object activated
-    virtual void Start() {}      ///< first frame, before the first Update
+    virtual void Awake() {}     ///< created (first time its object is active)
+    virtual void OnEnable() {}  ///< enabled, or its object activated
+    virtual void Start() {}     ///< first frame, before the first Update
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
@@ -51,7 +51,7 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
 
-private:
+  private:
     friend class Object;
     friend class World;
     Object* object_ = nullptr;
@@ -65,11 +65,13 @@ private:
 /// Declares the registered type name of a component class.
 #define BH_COMPONENT(Type) BH_COMPONENT_NAMED(Type, #Type)
 /// Same, with a name of its own (for example one with a namespace: "ostra.LevelManager").
-#define BH_COMPONENT_NAMED(Type, Name)                                 \
-public:                                                                \
-    static constexpr std::string_view kTypeName = Name;                \
-    std::string_view typeName() const override { return kTypeName; } \
-                                                                       \
-private:
+#define BH_COMPONENT_NAMED(Type, Name)                  \
+  public:                                               \
+    static constexpr std::string_view kTypeName = Name; \
+    std::string_view typeName() const override {        \
+        return kTypeName;                               \
+    }                                                   \
+                                                        \
+  private:
 
 }  // namespace bh

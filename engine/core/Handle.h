@@ -17,7 +17,7 @@ struct Slot {
 };
 /// The process-wide slot table. Slot 0 is never used, so a zero handle is null.
 class SlotTable {
-public:
+  public:
     static SlotTable& get();
     uint32_t acquire(Tracked* t);
     void release(uint32_t index);
@@ -29,7 +29,7 @@ public:
     uint32_t generation(uint32_t index) const { return slots_[index].generation; }
     size_t liveCount() const { return live_; }
 
-private:
+  private:
     SlotTable() { slots_.resize(1); }
     std::vector<Slot> slots_;
     uint32_t freeHead_ = 0;
@@ -39,7 +39,7 @@ private:
 
 /// Base of everything a handle can name (scene objects and components).
 class Tracked {
-public:
+  public:
     Tracked() : slot_(detail::SlotTable::get().acquire(this)) {
         generation_ = detail::SlotTable::get().generation(slot_);
     }
@@ -49,7 +49,7 @@ public:
     uint32_t handleIndex() const { return slot_; }
     uint32_t handleGeneration() const { return generation_; }
 
-private:
+  private:
     uint32_t slot_;
     uint32_t generation_;
 };
@@ -57,7 +57,7 @@ private:
 /// A weak reference to a scene object or component of type T (or a type derived from it).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {  // NOLINT: implicit on purpose, like a pointer
@@ -84,7 +84,7 @@ public:
     bool isNull() const { return index_ == 0; }
     void reset() { index_ = generation_ = 0; }
 
-private:
+  private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };

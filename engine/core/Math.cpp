@@ -99,7 +99,9 @@ Quat Quat::normalized() const {
     return {x / l, y / l, z / l, w / l};
 }
 
-float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 float angle(Quat a, Quat b) {
     float d = std::min(std::fabs(dot(a, b)), 1.0f);

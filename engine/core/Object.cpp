@@ -137,7 +137,9 @@ void Object::attach(std::unique_ptr<Component> c) {
     world_->componentAttached(*this, ref);
 }
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -14,7 +14,7 @@ namespace bh {
 class Scene;
 
 class Object : public Tracked {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -96,7 +96,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Object* findChild(std::string_view childName) const;
 
-private:
+  private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
 

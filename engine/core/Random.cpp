@@ -20,7 +20,9 @@ void Random::reseed(uint64_t seed) {
     s_[3] = static_cast<uint32_t>(b >> 32);
 }
 
-static inline uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Random::nextU32() {
     uint32_t result = rotl(s_[1] * 5, 7) * 9;
@@ -42,7 +44,9 @@ int Random::range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r));
 }
 
-float Random::value() { return static_cast<float>(nextU32()) / 4294967295.0f; }
+float Random::value() {
+    return static_cast<float>(nextU32()) / 4294967295.0f;
+}
 
 float Random::range(float min, float max) {
     // Rounding can carry min + span * 1 a little past max; the range is closed, so clamp.

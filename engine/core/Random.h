@@ -7,7 +7,7 @@
 namespace bh {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0) { reseed(seed); }
     void reseed(uint64_t seed);
     uint32_t nextU32();
@@ -20,7 +20,7 @@ public:
     /// A point inside (or on) the unit sphere, uniformly distributed.
     Vec3 insideUnitSphere();
 
-private:
+  private:
     uint32_t s_[4];
 };
 

@@ -8,14 +8,14 @@ class Object;
 
 /// A loaded scene: a name, its build index (-1 when it is not in the build list) and its roots.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
     const std::vector<Object*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class Object;
     std::string name_;

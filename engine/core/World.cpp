@@ -32,7 +32,9 @@ World& World::current() {
     return *g_current;
 }
 
-bool World::hasCurrent() { return g_current != nullptr; }
+bool World::hasCurrent() {
+    return g_current != nullptr;
+}
 
 Scene& World::createScene(std::string name, int buildIndex) {
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
@@ -47,8 +49,8 @@ Scene* World::findScene(std::string_view name) const {
 }
 
 void World::unloadScene(Scene& scene, bool immediate) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(),
-                           [&](auto& s) { return s.get() == &scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;
     scene.loaded_ = false;
     std::vector<Object*> roots = scene.roots_;
@@ -287,7 +289,8 @@ static std::string pathSegment(const Object& o, const std::vector<Object*>& sibl
 std::string World::pathOf(const Object& obj) const {
     std::vector<std::string> parts;
     for (const Object* o = &obj; o; o = o->parent())
-        parts.push_back(pathSegment(*o, o->parent() ? o->parent()->children() : o->scene()->roots()));
+        parts.push_back(
+            pathSegment(*o, o->parent() ? o->parent()->children() : o->scene()->roots()));
     std::string out = obj.scene()->name();
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += "/" + *it;
     return out;

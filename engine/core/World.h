@@ -34,7 +34,7 @@ enum class Phase {
 /// A facility that lives with the world (sequences, tweens, physics, ...). It is made on first
 /// use through World::system<T>() and told about deactivation and destruction.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void onObjectDeactivated(Object&) {}
     virtual void onComponentDestroyed(Component&) {}
@@ -42,7 +42,7 @@ public:
 };
 
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 0);
     ~World();
     World(const World&) = delete;
@@ -149,7 +149,7 @@ public:
     /// Destroys everything marked for destruction (the last step of a frame).
     void flushDestroyed();
 
-private:
+  private:
     friend class Object;
     friend class Component;
     struct Hook {

@@ -18,10 +18,14 @@ LogState& state() {
 }
 const char* prefix(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "";
     }
 }
 }  // namespace
@@ -37,16 +41,27 @@ void Log::write(LogLevel level, std::string_view line) {
     for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].second(level, line);
 }
 
-void Log::setLevel(LogLevel level) { state().level = level; }
-LogLevel Log::level() { return state().level; }
-void Log::setConsoleOutput(bool on) { state().console = on; }
+void Log::setLevel(LogLevel level) {
+    state().level = level;
+}
+LogLevel Log::level() {
+    return state().level;
+}
+void Log::setConsoleOutput(bool on) {
+    state().console = on;
+}
 
 bool Log::parseLevel(std::string_view t, LogLevel& out) {
-    if (t == "debug") out = LogLevel::Debug;
-    else if (t == "warning" || t == "warn") out = LogLevel::Warning;
-    else if (t == "error") out = LogLevel::Error;
-    else if (t == "off" || t == "quiet" || t == "none") out = LogLevel::Off;
-    else return false;
+    if (t == "debug")
+        out = LogLevel::Debug;
+    else if (t == "warning" || t == "warn")
+        out = LogLevel::Warning;
+    else if (t == "error")
+        out = LogLevel::Error;
+    else if (t == "off" || t == "quiet" || t == "none")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 

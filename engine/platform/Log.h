@@ -10,7 +10,7 @@ namespace bh {
 enum class LogLevel { Debug = 0, Warning = 1, Error = 2, Off = 3 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void debug(std::string_view line) { write(LogLevel::Debug, line); }

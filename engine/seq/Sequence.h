@@ -33,7 +33,7 @@ enum class WaitKind : uint8_t {
 
 /// Names a running sequence; reads as finished once it has ended or was stopped.
 class SeqHandle {
-public:
+  public:
     SeqHandle() = default;
     bool isRunning() const;
     explicit operator bool() const { return isRunning(); }
@@ -44,7 +44,7 @@ public:
     bool await_suspend(std::coroutine_handle<> h);
     void await_resume() const {}
 
-private:
+  private:
     friend class Sequences;
     SeqHandle(Sequences* s, uint32_t i, uint32_t g) : owner_(s), index_(i), generation_(g) {}
     Sequences* owner_ = nullptr;
@@ -53,7 +53,7 @@ private:
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         Sequences* scheduler = nullptr;
         uint32_t record = 0;
@@ -91,7 +91,7 @@ public:
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const {}
 
-private:
+  private:
     Handle h_;
 };
 
@@ -112,18 +112,28 @@ struct UntilAwaiter {
 }  // namespace detail
 
 /// Resumes in the first frame whose scaled time has passed `seconds` from now.
-inline detail::WaitAwaiter waitSeconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline detail::WaitAwaiter waitSeconds(double seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 /// Like waitSeconds, on unscaled time.
 inline detail::WaitAwaiter waitRealSeconds(double seconds) {
     return {WaitKind::RealSeconds, seconds};
 }
 /// Resumes in the next frame, after Update.
-inline detail::WaitAwaiter nextFrame() { return {WaitKind::Frame, 0}; }
+inline detail::WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0};
+}
 /// Resumes in the next physics step, after its triggers.
-inline detail::WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep, 0}; }
+inline detail::WaitAwaiter nextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0};
+}
 /// Resumes at the end of this frame (or of the next, when asked during the end of a frame).
-inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline detail::WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 /// Resumes in the first frame, from the next on, in which `pred` is true.
-inline detail::UntilAwaiter waitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline detail::UntilAwaiter waitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 }  // namespace bh

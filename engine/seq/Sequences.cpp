@@ -29,7 +29,9 @@ bool Sequence::await_suspend(std::coroutine_handle<promise_type> parent) {
     return parent.promise().scheduler->startChild(parent.promise(), release());
 }
 
-bool SeqHandle::isRunning() const { return owner_ && owner_->isRunning(index_, generation_); }
+bool SeqHandle::isRunning() const {
+    return owner_ && owner_->isRunning(index_, generation_);
+}
 
 bool SeqHandle::await_suspend(std::coroutine_handle<> h) {
     auto typed = std::coroutine_handle<Sequence::promise_type>::from_address(h.address());
@@ -228,18 +230,31 @@ void Sequences::onObjectDeactivated(Object& o) {
     }
 }
 
-void Sequences::onComponentDestroyed(Component& c) { stopAll(c); }
+void Sequences::onComponentDestroyed(Component& c) {
+    stopAll(c);
+}
 
 void Sequences::waitFor(Sequence::promise_type& p, WaitKind kind, double amount) {
     p.wait = kind;
     const Time& t = world_.time();
     switch (kind) {
-        case WaitKind::Seconds: p.until = t.time + amount; break;
-        case WaitKind::RealSeconds: p.until = t.unscaledTime + amount; break;
-        case WaitKind::Frame: p.mark = t.frameCount; break;
-        case WaitKind::PhysicsStep: p.mark = physicsSteps_; break;
-        case WaitKind::EndOfFrame: p.mark = endOfFrames_; break;
-        default: break;
+        case WaitKind::Seconds:
+            p.until = t.time + amount;
+            break;
+        case WaitKind::RealSeconds:
+            p.until = t.unscaledTime + amount;
+            break;
+        case WaitKind::Frame:
+            p.mark = t.frameCount;
+            break;
+        case WaitKind::PhysicsStep:
+            p.mark = physicsSteps_;
+            break;
+        case WaitKind::EndOfFrame:
+            p.mark = endOfFrames_;
+            break;
+        default:
+            break;
     }
     p.mark = kind == WaitKind::Seconds || kind == WaitKind::RealSeconds ? t.frameCount : p.mark;
 }
@@ -297,17 +312,22 @@ bool Sequences::ready(const Record& r, WaitKind phaseKind) const {
             return p.wait == WaitKind::EndOfFrame && endOfFrames_ > p.mark;
         case WaitKind::Frame:
             switch (p.wait) {
-                case WaitKind::Frame: return t.frameCount > p.mark;
-                case WaitKind::Seconds: return t.frameCount > p.mark && t.time + 1e-9 >= p.until;
+                case WaitKind::Frame:
+                    return t.frameCount > p.mark;
+                case WaitKind::Seconds:
+                    return t.frameCount > p.mark && t.time + 1e-9 >= p.until;
                 case WaitKind::RealSeconds:
                     return t.frameCount > p.mark && t.unscaledTime + 1e-9 >= p.until;
-                case WaitKind::Until: return t.frameCount > p.mark && (*p.predicate)();
+                case WaitKind::Until:
+                    return t.frameCount > p.mark && (*p.predicate)();
                 case WaitKind::Sequence:
                     // A waited-on handle that was stopped lets its waiter go on.
                     return !isRunning(p.childIndex, p.childGeneration);
-                default: return false;
+                default:
+                    return false;
             }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace bh {
 
 class Sequences : public WorldSystem {
-public:
+  public:
     explicit Sequences(World& world);
     ~Sequences() override;
 
@@ -29,7 +29,7 @@ public:
     bool startChild(Sequence::promise_type& parent, Sequence::Handle child);
     bool waitForHandle(Sequence::promise_type& parent, uint32_t index, uint32_t generation);
 
-private:
+  private:
     struct Record {
         Sequence::Handle h;
         Component* owner = nullptr;

@@ -24,8 +24,7 @@ const RawMaterial_info* All_Raw_Material_Info::get_ProductInfo(RawMaterial rawMa
     auto it = Dic_allProducts.find(rawMaterial);
     if (it != Dic_allProducts.end()) return &it->second;
     bh::Log::error(std::string("level data: ") + world().pathOf(object()) +
-                   ": All_Raw_Material_Info.allProducts has no entry for " +
-                   toString(rawMaterial));
+                   ": All_Raw_Material_Info.allProducts has no entry for " + toString(rawMaterial));
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 /// The catalogue: the template and icon of every item kind the level uses.
 class All_Raw_Material_Info : public bh::Component {
     BH_COMPONENT(All_Raw_Material_Info)
-public:
+  public:
     static inline bh::Ref<All_Raw_Material_Info> instance;
 
     std::vector<RawMaterial_info> allProducts;

@@ -6,6 +6,6 @@
 /// Holds the object the player camera follows; the construction site retargets it.
 class ChangeCamTarget : public bh::Component {
     BH_COMPONENT(ChangeCamTarget)
-public:
+  public:
     bh::Ref<bh::Object> PlayerCamTarget;
 };

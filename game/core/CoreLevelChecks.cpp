@@ -7,7 +7,6 @@
 #include "game/core/PoolingManager.h"
 #include "game/production/ProductionArea_Base.h"
 #include "game/production/ProductionArea_Boxes.h"
-#include "game/production/ProductionArea_Boxes.h"
 #include "game/progression/UnlockedParameters_Base.h"
 
 namespace {
@@ -36,9 +35,9 @@ BH_LEVEL_CHECK(catalogueListsEveryKindOnce) {
         }
         for (RawMaterial kind : kindsUsed(scene))
             if (!seen.count(kind))
-                report.error(cat->object(), "All_Raw_Material_Info", "allProducts",
-                             std::string("has no entry for ") + toString(kind) +
-                                 ", which the level uses");
+                report.error(
+                    cat->object(), "All_Raw_Material_Info", "allProducts",
+                    std::string("has no entry for ") + toString(kind) + ", which the level uses");
     }
 }
 
@@ -50,17 +49,18 @@ BH_LEVEL_CHECK(poolsListEveryKindOnce) {
                 report.error(pm->object(), "PoolingManager", "poolingDatas",
                              std::string("lists ") + toString(d.rawMaterial) + " twice");
             if (!d.productPooling_Base)
-                report.error(pm->object(), "PoolingManager", "poolingDatas",
-                             std::string("the entry for ") + toString(d.rawMaterial) +
-                                 " names no pool");
+                report.error(
+                    pm->object(), "PoolingManager", "poolingDatas",
+                    std::string("the entry for ") + toString(d.rawMaterial) + " names no pool");
         }
         std::set<RawMaterial> needed = kindsUsed(scene);
-        if (!componentsInScene<ProductionArea_Boxes>(scene).empty()) needed.insert(RawMaterial::Box);
+        if (!componentsInScene<ProductionArea_Boxes>(scene).empty())
+            needed.insert(RawMaterial::Box);
         for (RawMaterial kind : needed)
             if (!seen.count(kind))
-                report.error(pm->object(), "PoolingManager", "poolingDatas",
-                             std::string("has no pool for ") + toString(kind) +
-                                 ", which the level uses");
+                report.error(
+                    pm->object(), "PoolingManager", "poolingDatas",
+                    std::string("has no pool for ") + toString(kind) + ", which the level uses");
         const char* coinFields[] = {"productPooling_Coins_Small", "productPooling_Coins_Medium",
                                     "productPooling_Coins_Large"};
         const bh::Ref<ProductPooling_Coins>* coinPools[] = {&pm->productPooling_Coins_Small,

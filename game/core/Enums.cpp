@@ -1,8 +1,8 @@
 #include "game/core/Enums.h"
 
 static const char* const kRawMaterialNames[kRawMaterialCount] = {
-    "Burger", "Donut", "BrickPurple", "BrickRed", "None",       "Box",  "Table",
-    "Sandwich", "Fish", "Sushi",      "Lobster",  "Coffee_Cup", "Corn", "CupCake"};
+    "Burger",   "Donut", "BrickPurple", "BrickRed", "None",       "Box",  "Table",
+    "Sandwich", "Fish",  "Sushi",       "Lobster",  "Coffee_Cup", "Corn", "CupCake"};
 
 const char* toString(RawMaterial m) {
     int v = static_cast<int>(m);

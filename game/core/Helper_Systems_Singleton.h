@@ -7,7 +7,7 @@ namespace Helper_Systems {
 
 template <class T>
 class Singleton : public detail::SceneSingleton<T> {
-public:
+  public:
     /// The live instance, or null when no active object of the type is loaded.
     static T* Instance() { return detail::SceneSingleton<T>::findInstance(); }
 };

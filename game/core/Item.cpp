@@ -5,7 +5,9 @@
 #include "engine/tween/Tween.h"
 #include "game/core/ReferenceManager.h"
 
-void Item::Start() { iniscale = object().localScale; }
+void Item::Start() {
+    iniscale = object().localScale;
+}
 
 void Item::PUSHSCALE() {
     ReferenceManager* refs = ReferenceManager::Instance.get();

@@ -6,7 +6,7 @@
 /// Marks a scene object as a carryable item of a kind (products, boxes, bricks).
 class Item : public bh::Component {
     BH_COMPONENT(Item)
-public:
+  public:
     RawMaterial rawMaterial = RawMaterial::None;
     bh::Vec3 iniscale;  ///< local scale captured on the first frame
 

@@ -15,7 +15,7 @@ class World;
 }  // namespace bh
 
 class LevelCheckReport {
-public:
+  public:
     explicit LevelCheckReport(std::string file) : file_(std::move(file)) {}
     /// Records one level-data error on `obj`'s component `component`, field `field`.
     void error(const bh::Object& obj, std::string_view component, std::string_view field,
@@ -24,18 +24,18 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     const std::string& file() const { return file_; }
 
-private:
+  private:
     std::string file_;
     std::vector<std::string> lines_;
 };
 
 class LevelChecks {
-public:
+  public:
     using Check = void (*)(bh::World&, bh::Scene&, LevelCheckReport&);
     static int add(const char* name, Check check);
     static void run(bh::World& world, bh::Scene& scene, LevelCheckReport& report);
 
-private:
+  private:
     struct Entry {
         const char* name;
         Check check;
@@ -56,9 +56,9 @@ std::vector<T*> componentsInScene(bh::Scene& scene) {
 
 #define BH_LEVEL_CHECK_CAT2(a, b) a##b
 #define BH_LEVEL_CHECK_CAT(a, b) BH_LEVEL_CHECK_CAT2(a, b)
-#define BH_LEVEL_CHECK(Name)                                                              \
-    static void Name(bh::World& world, bh::Scene& scene, LevelCheckReport& report);       \
-    [[maybe_unused]] static const int BH_LEVEL_CHECK_CAT(Name, _registered) =             \
-        LevelChecks::add(#Name, &Name);                                                   \
+#define BH_LEVEL_CHECK(Name)                                                               \
+    static void Name(bh::World& world, bh::Scene& scene, LevelCheckReport& report);        \
+    [[maybe_unused]] static const int BH_LEVEL_CHECK_CAT(Name, _registered) =              \
+        LevelChecks::add(#Name, &Name);                                                    \
     static void Name([[maybe_unused]] bh::World& world, [[maybe_unused]] bh::Scene& scene, \
                      [[maybe_unused]] LevelCheckReport& report)

@@ -32,9 +32,12 @@ ProductPooling_base* PoolingManager::poolFor(RawMaterial rawMaterial) {
 
 ProductPooling_Coins* PoolingManager::coinPoolFor(CoinStack_Type t) {
     switch (t) {
-        case CoinStack_Type::Small: return productPooling_Coins_Small.get();
-        case CoinStack_Type::Medium: return productPooling_Coins_Medium.get();
-        case CoinStack_Type::Large: return productPooling_Coins_Large.get();
+        case CoinStack_Type::Small:
+            return productPooling_Coins_Small.get();
+        case CoinStack_Type::Medium:
+            return productPooling_Coins_Medium.get();
+        case CoinStack_Type::Large:
+            return productPooling_Coins_Large.get();
     }
     return nullptr;
 }

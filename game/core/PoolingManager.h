@@ -19,7 +19,7 @@ struct PoolingData {
 
 class PoolingManager : public Helper_Systems::Singleton<PoolingManager> {
     BH_COMPONENT(PoolingManager)
-public:
+  public:
     std::vector<PoolingData> poolingDatas;
     std::unordered_map<RawMaterial, bh::Ref<ProductPooling_base>> Dic_poolingDatas;
     bh::Ref<ProductPooling_Coins> productPooling_Coins_Small;
@@ -42,7 +42,7 @@ public:
     ProductPooling_base* poolFor(RawMaterial rawMaterial);
     ProductPooling_Coins* coinPoolFor(CoinStack_Type coinStack_Type);
 
-private:
+  private:
     void buildMap();
     bh::Sequence resetCoins(CoinStack_Type type, bh::Ref<bh::Object> stack,
                             std::vector<bh::Ref<SingleCoinTrigger>> coins);

@@ -4,6 +4,6 @@
 /// A pool of coin stacks of one size. New stacks are made one unit above the pool object.
 class ProductPooling_Coins : public ProductPooling_base {
     BH_COMPONENT(ProductPooling_Coins)
-protected:
+  protected:
     bh::Object* makeObject() override;
 };

@@ -10,10 +10,10 @@
 /// Free objects are handed out last returned, first out.
 class ProductPooling_base : public bh::Component {
     BH_COMPONENT(ProductPooling_base)
-public:
-    bh::Prefab ItemToPool;          ///< what the pool makes
-    bh::Ref<bh::Object> PoolParent; ///< parent of every free object
-    bh::Ref<bh::Object> unParent;   ///< parent given to an object when it is handed out
+  public:
+    bh::Prefab ItemToPool;           ///< what the pool makes
+    bh::Ref<bh::Object> PoolParent;  ///< parent of every free object
+    bh::Ref<bh::Object> unParent;    ///< parent given to an object when it is handed out
     std::vector<bh::Ref<bh::Object>> Free_Pool;  ///< a stack: back is the top
 
     /// A free object, activated.
@@ -29,10 +29,10 @@ public:
     /// How many objects this pool has made.
     int createdCount() const { return created_; }
 
-protected:
+  protected:
     /// Makes one object from the template; coin pools place theirs differently.
     virtual bh::Object* makeObject();
 
-private:
+  private:
     int created_ = 0;
 };

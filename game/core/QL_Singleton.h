@@ -9,7 +9,7 @@ namespace QL {
 
 template <class T>
 class Singleton : public detail::SceneSingleton<T> {
-public:
+  public:
     static T* Instance() {
         if (T* t = detail::SceneSingleton<T>::findInstance()) return t;
         bh::Object& o = bh::World::current().createObject(std::string("(Singleton) ") +

@@ -8,8 +8,8 @@
 
 struct RawMaterial_info {
     RawMaterial rawMaterial = RawMaterial::None;
-    bh::Prefab materialPrefeb;     ///< the template objects of this kind are made from
-    bh::Sprite rawMaterial_Icon;   ///< icon on order bubbles, pads and the carried-items panel
+    bh::Prefab materialPrefeb;    ///< the template objects of this kind are made from
+    bh::Sprite rawMaterial_Icon;  ///< icon on order bubbles, pads and the carried-items panel
 };
 
 struct BrickInfo_info {

@@ -14,18 +14,18 @@ class GarbageSystem;
 
 class ReferenceManager : public bh::Component {
     BH_COMPONENT(ReferenceManager)
-public:
+  public:
     static inline bh::Ref<ReferenceManager> Instance;
     /// False until the player presses the start button; while false the player cannot move.
     static inline bool IsGameStart = false;
 
-    bh::Ref<bh::Object> Player_Head_pos;   ///< coins fly here when collected
+    bh::Ref<bh::Object> Player_Head_pos;  ///< coins fly here when collected
     bh::Ref<bh::Object> UnlockService_Particles;
     bh::Ref<ProductReciever_Base> item_Reciever;  ///< the player's carried stack
     bh::Ref<ChangeCamTarget> changeCamTarget;
-    bh::Ref<bh::Object> LookCamTarget;     ///< world-space canvases turn to face it
+    bh::Ref<bh::Object> LookCamTarget;  ///< world-space canvases turn to face it
     bh::Ref<bh::Object> CoinPos;
-    bh::Prefab SingleCoin;                 ///< one paying coin, flown onto a pad per payment
+    bh::Prefab SingleCoin;  ///< one paying coin, flown onto a pad per payment
     bh::Ref<bh::Object> Coin_InstantiatePos;
     bh::Ref<HouseConstructionManager> _HouseConstructionManager;
     bh::Prefab CoinStack_Small, CoinStack_Medium, CoinStack_Large;
@@ -37,12 +37,12 @@ public:
     bh::AnimationCurve normalizedCurve;     ///< easing of the item scale punch
     float movementSpeed = 0;                ///< seconds of one item flight
     float TruckUnloadingSpeed = 0;
-    float CookedProductMovementSpeed = 0;   ///< seconds
-    float FoodCookingTime = 0;              ///< seconds per leg of the cooking line
+    float CookedProductMovementSpeed = 0;  ///< seconds
+    float FoodCookingTime = 0;             ///< seconds per leg of the cooking line
     float CoinMovemnetSpeed = 0;
-    float UnlockArea_PopTime = 0;           ///< seconds
-    float Ui_PopTime = 0;                   ///< seconds
-    float Coin_timer = 0;                   ///< seconds between paying coins at the start
+    float UnlockArea_PopTime = 0;  ///< seconds
+    float Ui_PopTime = 0;          ///< seconds
+    float Coin_timer = 0;          ///< seconds between paying coins at the start
     float Coin_timerAdjustVal = 0;
 
     void Awake() override { Instance = this; }

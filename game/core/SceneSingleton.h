@@ -9,7 +9,7 @@ namespace detail {
 
 template <class T>
 class SceneSingleton : public bh::Component {
-public:
+  public:
     void Awake() override {
         T* existing = _instance.get();
         if (existing && existing != static_cast<T*>(this)) {
@@ -20,7 +20,7 @@ public:
         SingletonAwake();
     }
 
-protected:
+  protected:
     /// What a derived manager does when it is created (after the duplicate check).
     virtual void SingletonAwake() {}
 
@@ -32,7 +32,7 @@ protected:
     }
     static void setInstance(T* t) { _instance = t; }
 
-private:
+  private:
     static inline bh::Ref<T> _instance;
 };
 

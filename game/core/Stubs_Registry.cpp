@@ -8,7 +8,9 @@
 BH_REGISTER_COMPONENT(ENUM) {}
 BH_REGISTER_COMPONENT(GarbageSystem) {}
 BH_REGISTER_COMPONENT(HouseConstructionManager) {}
-BH_REGISTER_COMPONENT(ChangeCamTarget) { type.field("PlayerCamTarget", &ChangeCamTarget::PlayerCamTarget); }
+BH_REGISTER_COMPONENT(ChangeCamTarget) {
+    type.field("PlayerCamTarget", &ChangeCamTarget::PlayerCamTarget);
+}
 
 #include "game/economy/CoinStackTrigger.h"
 #include "game/economy/SingleCoinTrigger.h"

@@ -5,7 +5,7 @@
 /// A stack of coins left on a table. Its collection behaviour comes with the coin stacks.
 class CoinStackTrigger : public bh::Component {
     BH_COMPONENT(CoinStackTrigger)
-public:
+  public:
     CoinStack_Type coinStack_Type = CoinStack_Type::Small;
     bool oneTime = true;  ///< true while the stack can be collected
 };

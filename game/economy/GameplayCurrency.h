@@ -4,7 +4,7 @@
 /// The cash wallet. The balance, its saving and its counter come with the wallet.
 class GameplayCurrency : public bh::Component {
     BH_COMPONENT(GameplayCurrency)
-public:
+  public:
     virtual void Initialize() { ++initialiseCount; }
     int initialiseCount = 0;
 };

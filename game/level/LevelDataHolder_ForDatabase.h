@@ -9,7 +9,7 @@
 /// persistence; until then the reads keep the level data's state.
 class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHolder_ForDatabase> {
     BH_COMPONENT(LevelDataHolder_ForDatabase)
-public:
+  public:
     std::vector<bh::Ref<UnlockedParameters_Base>> unlockedParameters_Bases_of_Level;
 
     virtual void ReadData_Unlcok() {}

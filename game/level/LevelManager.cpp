@@ -11,7 +11,9 @@
 
 namespace ostra {
 
-std::string LevelManager::levelSceneName(int number) { return "Level_0" + std::to_string(number); }
+std::string LevelManager::levelSceneName(int number) {
+    return "Level_0" + std::to_string(number);
+}
 
 void LevelManager::OnEnable() {
     world().time().targetFrameRate = 60;
@@ -34,9 +36,13 @@ void LevelManager::OnEnable() {
     TotalLevels_PlayedByUserSoFar = bh::PlayerPrefs::GetInt(LevelPref, 0);
 }
 
-int LevelManager::get_LevelPref() { return bh::PlayerPrefs::GetInt(LevelPref, 0); }
+int LevelManager::get_LevelPref() {
+    return bh::PlayerPrefs::GetInt(LevelPref, 0);
+}
 
-void LevelManager::set_levelPref(int level) { bh::PlayerPrefs::SetInt(LevelPref, level); }
+void LevelManager::set_levelPref(int level) {
+    bh::PlayerPrefs::SetInt(LevelPref, level);
+}
 
 void LevelManager::InceraseLevel() {
     currentlevel_ID = currentlevel_ID >= kLevelCount ? 0 : currentlevel_ID + 1;
@@ -48,7 +54,9 @@ void LevelManager::DecreaseLevel() {
     set_levelPref(currentlevel_ID);
 }
 
-void LevelManager::Reset_LevelPrefs() { set_levelPref(0); }
+void LevelManager::Reset_LevelPrefs() {
+    set_levelPref(0);
+}
 
 void LevelManager::LoadAdditiveScene(const std::string& level_name) {
     loadedLevelName = level_name;

@@ -12,7 +12,7 @@ namespace ostra {
 
 class LevelManager : public Helper_Systems::Singleton<LevelManager> {
     BH_COMPONENT_NAMED(LevelManager, "ostra.LevelManager")
-public:
+  public:
     static constexpr int kLevelCount = 5;
 
     std::string LevelPref = "LevelPref";

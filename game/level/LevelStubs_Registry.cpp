@@ -5,7 +5,6 @@
 #include "game/level/LevelDataHolder_ForDatabase.h"
 #include "game/level/Tutorial_Manager.h"
 #include "game/production/ProductionArea_Base.h"
-#include "game/production/ProductionArea_Base.h"
 #include "game/progression/Player_Upgrade_Parameters.h"
 #include "game/progression/UnlockedParameters_Base.h"
 #include "game/ui/UI_Handler.h"

@@ -32,9 +32,9 @@ void Level_Base::Start() {
     if (!bh::PlayerPrefs::HasKey(Start_Gift_Coin)) bh::PlayerPrefs::SetInt(Start_Gift_Coin, 1);
     if (bh::PlayerPrefs::GetInt(Start_Gift_Coin) == 1) {
         bh::Object* pos = LevelStart_CoinPos.get();
-        giftCoinStack = pos ? bh::instantiate(firstTime_CoinStack, &object(), pos->position(),
-                                              pos->rotation())
-                            : bh::instantiate(firstTime_CoinStack, &object());
+        giftCoinStack =
+            pos ? bh::instantiate(firstTime_CoinStack, &object(), pos->position(), pos->rotation())
+                : bh::instantiate(firstTime_CoinStack, &object());
     }
 
     if (auto* holder = LevelDataHolder_ForDatabase::Instance()) {
@@ -171,9 +171,15 @@ RawMaterial Level_Base::get_RandomRecipeFromUnlock() {
     return RawMaterial::None;
 }
 
-void Level_Base::Set_StartCoin_Pref(int PrefVal) { bh::PlayerPrefs::SetInt(Start_Gift_Coin, PrefVal); }
-int Level_Base::Get_StartCoin_Pref() { return bh::PlayerPrefs::GetInt(Start_Gift_Coin); }
-void Level_Base::ResetFirstTimeCoin_Prefs() { bh::PlayerPrefs::DeleteKey(Start_Gift_Coin); }
+void Level_Base::Set_StartCoin_Pref(int PrefVal) {
+    bh::PlayerPrefs::SetInt(Start_Gift_Coin, PrefVal);
+}
+int Level_Base::Get_StartCoin_Pref() {
+    return bh::PlayerPrefs::GetInt(Start_Gift_Coin);
+}
+void Level_Base::ResetFirstTimeCoin_Prefs() {
+    bh::PlayerPrefs::DeleteKey(Start_Gift_Coin);
+}
 
 void Level_Base::AddGatherAbleItemsToList() {
     All_Objs_GatherAble.clear();

@@ -21,7 +21,7 @@ class GatherAble_ActualObjs;
 
 class Level_Base : public Helper_Systems::Singleton<Level_Base> {
     BH_COMPONENT(Level_Base)
-public:
+  public:
     std::vector<bh::Ref<UnlockedParameters_Cooker>> UnlockedParameters;
     bh::Ref<ProductionArea_Boxes> productionArea_Boxes;
     int LevelCompleteCost = 0;
@@ -67,7 +67,7 @@ public:
     /// The gift coin stack placed at level start, if any.
     bh::Ref<bh::Object> giftCoinStack;
 
-private:
+  private:
     bh::Sequence tutorialAfterReveal();
     void playCameraState(const char* state);
 };

@@ -14,6 +14,8 @@ BH_REGISTER_COMPONENT(ObjToActivate) {
     type.field("Isprimiry", &ObjToActivate::Isprimiry);
     type.field("ActivateObj", &ObjToActivate::ActivateObj);
 }
-BH_REGISTER_COMPONENT(GatherAble_Obj) { type.field("InitalScale", &GatherAble_Obj::InitalScale); }
+BH_REGISTER_COMPONENT(GatherAble_Obj) {
+    type.field("InitalScale", &GatherAble_Obj::InitalScale);
+}
 BH_REGISTER_COMPONENT(GatherAble_ActualObjs) {}
 BH_REGISTER_COMPONENT(Level_Type_01) {}

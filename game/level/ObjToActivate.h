@@ -6,7 +6,7 @@
 /// A level object shown only once every primary area is unlocked (or always, when primary).
 class ObjToActivate : public bh::Component {
     BH_COMPONENT(ObjToActivate)
-public:
+  public:
     bool Isprimiry = false;  ///< always shown
     bh::Ref<bh::Object> ActivateObj;
 

@@ -12,8 +12,9 @@
 void LevelStart_Truck_Unloading::MoveTruckTo_Drop_Pos() {
     bh::Object* drop = Drop_Pos.get();
     if (!drop) {
-        bh::Log::error("level data: " + world().pathOf(object()) +
-                       ": LevelStart_Truck_Unloading.Drop_Pos is not set; unloading where it stands");
+        bh::Log::error(
+            "level data: " + world().pathOf(object()) +
+            ": LevelStart_Truck_Unloading.Drop_Pos is not set; unloading where it stands");
         Call_Unload();
         return;
     }
@@ -42,7 +43,8 @@ bh::Sequence LevelStart_Truck_Unloading::unloading() {
     Level_Base* level = Level_Base::Instance();
     ReferenceManager* refs = ReferenceManager::Instance.get();
     if (!level || !refs) {
-        bh::Log::error("level data: the level-start truck needs a Level_Base and a ReferenceManager");
+        bh::Log::error(
+            "level data: the level-start truck needs a Level_Base and a ReferenceManager");
         co_return;
     }
     bh::Ref<Level_Base> levelRef(level);

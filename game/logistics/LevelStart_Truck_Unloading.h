@@ -9,8 +9,8 @@
 
 class LevelStart_Truck_Unloading : public Helper_Systems::Singleton<LevelStart_Truck_Unloading> {
     BH_COMPONENT(LevelStart_Truck_Unloading)
-public:
-    bh::Ref<bh::Object> Drop_Pos;       ///< where the truck stops
+  public:
+    bh::Ref<bh::Object> Drop_Pos;  ///< where the truck stops
     bh::Ref<bh::Object> RightDoor, LeftDoor;
     bh::Ref<bh::Object> Placement_Pos;  ///< inside the truck; each copy starts its jump here
     bool OneTime = true;                ///< the previous copy has landed; the next may go
@@ -27,6 +27,6 @@ public:
     int copiesSent = 0;
     int copiesLanded = 0;
 
-private:
+  private:
     bh::Sequence unloading();
 };

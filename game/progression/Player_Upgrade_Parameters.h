@@ -4,6 +4,6 @@
 /// The player's carrying-capacity ladder. The ladder itself comes with the upgrades.
 class Player_Upgrade_Parameters : public bh::Component {
     BH_COMPONENT(Player_Upgrade_Parameters)
-public:
+  public:
     virtual void Initialize_After() {}
 };

@@ -9,7 +9,7 @@ class ProductionArea_Base;
 /// with the unlock pads.
 class UnlockedParameters_Base : public bh::Component {
     BH_COMPONENT(UnlockedParameters_Base)
-public:
+  public:
     Status AreaStatus = Status::Locked;
     RawMaterial Production_Item = RawMaterial::None;  ///< what the area makes
     bool IsPrimaryUnlockable = false;
@@ -22,6 +22,6 @@ public:
 /// A cooker's unlock parameters.
 class UnlockedParameters_Cooker : public UnlockedParameters_Base {
     BH_COMPONENT(UnlockedParameters_Cooker)
-public:
+  public:
     bh::Ref<ProductionArea_Base> ProductArea;  ///< the machine's output area
 };

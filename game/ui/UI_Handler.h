@@ -8,7 +8,7 @@
 /// with the game panels.
 class UI_Handler : public bh::Component {
     BH_COMPONENT(UI_Handler)
-public:
+  public:
     static inline bh::Ref<UI_Handler> Instance;
     bh::Ref<UI_Panel_GamePlay> GamePlay;
     bh::Ref<GameplayCurrency> _GameplayCurrency;

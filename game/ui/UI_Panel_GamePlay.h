@@ -14,10 +14,10 @@ class UIText;
 
 class UI_Panel_GamePlay : public UI_Panel_base {
     BH_COMPONENT(UI_Panel_GamePlay)
-public:
-    bh::Ref<bh::Object> TouchControl_Panel;  ///< the joystick area; hidden until the game starts
-    bh::Ref<bh::Object> StartButton;         ///< holds the start button
-    bh::Ref<bh::Object> NextLevel_Msg_Panel; ///< the message strip
+  public:
+    bh::Ref<bh::Object> TouchControl_Panel;   ///< the joystick area; hidden until the game starts
+    bh::Ref<bh::Object> StartButton;          ///< holds the start button
+    bh::Ref<bh::Object> NextLevel_Msg_Panel;  ///< the message strip
     bh::Ref<bh::UIButton> Setting_Btn;
     bh::Ref<bh::UIText> Item_Garbage_throw_Text;
 
@@ -30,6 +30,6 @@ public:
     void ActivateNextLevel_OR_Garbage_Msg_Panel(const std::string& txt);
     void DectivateNextLevel_OR_Garbage_Msg_Panel();
 
-private:
+  private:
     bool listening_ = false;
 };

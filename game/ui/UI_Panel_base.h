@@ -5,7 +5,7 @@
 /// A screen panel that is shown and hidden as a whole.
 class UI_Panel_base : public bh::Component {
     BH_COMPONENT(UI_Panel_base)
-public:
+  public:
     virtual void Activate() { object().setActive(true); }
     virtual void Deactivate() { object().setActive(false); }
 };

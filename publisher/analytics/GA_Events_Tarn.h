@@ -4,7 +4,7 @@
 #include <string>
 
 class GA_Events_Tarn {
-public:
+  public:
     static void OnLevelStart(int LevelID);
     static void OnLevelComplete(int LevelID);
     static void SendCustomEvent(const std::string& eventInfo);

@@ -10,4 +10,6 @@ void LoadGameScene::Start() {
     if (!result) bh::Log::error(result.error());
 }
 
-BH_REGISTER_COMPONENT(LoadGameScene) { type.field("sceneIndex", &LoadGameScene::sceneIndex); }
+BH_REGISTER_COMPONENT(LoadGameScene) {
+    type.field("sceneIndex", &LoadGameScene::sceneIndex);
+}

@@ -4,7 +4,7 @@
 /// Opens a scene of the build list on its first frame (the boot scene opens the game scene).
 class LoadGameScene : public bh::Component {
     BH_COMPONENT(LoadGameScene)
-public:
+  public:
     int sceneIndex = 1;
     void Start() override;
 };

@@ -12,7 +12,7 @@
 #include "engine/platform/PlayerPrefs.h"
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {

@@ -13,12 +13,13 @@ namespace fs = std::filesystem;
 
 // A copy of the shipped assets that a test may break.
 class CheckScenesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bh::Log::setLevel(bh::LogLevel::Off);
-        dir = fs::temp_directory_path() /
-              ("bunhouse-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::temp_directory_path() /
+            ("bunhouse-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::copy(fs::path(BUNHOUSE_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
         bh::Assets::get().setRoot(dir.string());
@@ -81,7 +82,8 @@ TEST_F(CheckScenesTest, ReportsLevelDataErrorsWithFileObjectAndField) {
 }
 
 TEST_F(CheckScenesTest, ALoadErrorIsReported) {
-    std::ofstream(dir / "scenes" / "Level_03.scene.json") << "{\"scene\": \"Level_03\", \"objects\": [";
+    std::ofstream(dir / "scenes" / "Level_03.scene.json")
+        << "{\"scene\": \"Level_03\", \"objects\": [";
     std::ostringstream out;
     EXPECT_EQ(app::checkScenes(out), 1);
     EXPECT_NE(out.str().find("Level_03.scene.json"), std::string::npos) << out.str();

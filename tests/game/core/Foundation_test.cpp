@@ -10,7 +10,6 @@
 #include "game/economy/CoinStackTrigger.h"
 #include "game/economy/SingleCoinTrigger.h"
 
-
 TEST(RawMaterialValues, NoneIsFourAndStoredNumbersMapBack) {
     EXPECT_EQ(static_cast<int>(RawMaterial::None), 4);
     EXPECT_EQ(rawMaterialFromInt(4), RawMaterial::None);
@@ -65,7 +64,8 @@ TEST(Catalogue, MissingKindReadsAbsentAndRepeatKeepsTheRest) {
                         {RawMaterial::Donut, bh::Prefab("Item_Donut"), {"donut"}}};
     w.tick(1.0 / 60);
     ASSERT_NE(cat->get_ProductInfo(RawMaterial::Burger), nullptr);
-    EXPECT_EQ(cat->get_ProductInfo(RawMaterial::Burger)->materialPrefeb.templateName, "Item_Burger");
+    EXPECT_EQ(cat->get_ProductInfo(RawMaterial::Burger)->materialPrefeb.templateName,
+              "Item_Burger");
     // The entry after the repeat is still there.
     EXPECT_NE(cat->get_ProductInfo(RawMaterial::Donut), nullptr);
     EXPECT_EQ(cat->get_ProductInfo(RawMaterial::Sushi), nullptr);
@@ -73,7 +73,7 @@ TEST(Catalogue, MissingKindReadsAbsentAndRepeatKeepsTheRest) {
 }
 
 class Pools : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bh::Log::setLevel(bh::LogLevel::Off);
         bh::Object& root = w.createObject("Level");
@@ -142,7 +142,7 @@ TEST_F(Pools, UnknownKindReadsAbsent) {
 
 class CountingCoin : public SingleCoinTrigger {
     BH_COMPONENT(CountingCoin)
-public:
+  public:
     void Reset() override { resetFrame = world().time().frameCount; }
     int64_t resetFrame = -1;
 };

@@ -34,8 +34,8 @@ TEST_F(LevelLoading, SavedIndexPicksTheLevel) {
         bh::PlayerPrefs::SetInt("LevelPref", c.saved);
         openGame();
         ASSERT_NE(levelScene(), nullptr) << "saved " << c.saved;
-        EXPECT_TRUE(c.levels.count(levelScene()->name())) << "saved " << c.saved << " loaded "
-                                                          << levelScene()->name();
+        EXPECT_TRUE(c.levels.count(levelScene()->name()))
+            << "saved " << c.saved << " loaded " << levelScene()->name();
         EXPECT_EQ(bh::PlayerPrefs::GetInt("LevelPref"), c.savedAfter);
     }
 }
@@ -124,7 +124,8 @@ TEST_F(LevelStartSequence, RevealPopsRealObjectsOneAtATimeThenSwitchesCamera) {
         int growing = 0;
         for (size_t i = 0; i < reals.size(); ++i) {
             bool shown = reals[i]->activeSelf();
-            if (shown && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+            if (shown && std::find(order.begin(), order.end(), i) == order.end())
+                order.push_back(i);
             if (shown && reals[i]->localScale.x < 0.999f) ++growing;
         }
         ASSERT_LE(growing, 1) << "two objects popping at once at " << world->time().time;
@@ -146,8 +147,9 @@ TEST_F(LevelStartSequence, GiftStackOnlyWhileTheFlagIsSet) {
     runFor(0.1);
     EXPECT_EQ(bh::PlayerPrefs::GetInt("Start_Gift_Coin"), 1);
     ASSERT_TRUE(level->giftCoinStack);
-    EXPECT_NEAR(bh::distance(level->giftCoinStack->position(), level->LevelStart_CoinPos->position()),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        bh::distance(level->giftCoinStack->position(), level->LevelStart_CoinPos->position()), 0.0f,
+        1e-4f);
 
     bh::PlayerPrefs::SetInt("Start_Gift_Coin", 0);
     openGame();
