@@ -31,7 +31,7 @@ App::~App() {
 }
 
 bool App::init() {
-    bh::LogLevel level = options_.headless ? bh::LogLevel::Error : bh::LogLevel::Debug;
+    bh::LogLevel level = options_.headless ? bh::LogLevel::Error : bh::LogLevel::Warning;
     if (!options_.logLevel.empty() && !bh::Log::parseLevel(options_.logLevel, level)) {
         std::cerr << "bunhouse: unknown log level \"" << options_.logLevel
                   << "\" (debug, warning, error or off)\n";

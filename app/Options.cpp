@@ -25,7 +25,7 @@ const char* usageText() {
            "  --seed S             seed of the random source (default 1)\n"
            "  --data-dir DIR       persistent data folder (default $XDG_DATA_HOME/bunhouse)\n"
            "  --assets DIR         assets folder (default: the built-in one)\n"
-           "  --log-level L        debug, warning, error or off (headless default: error)\n"
+           "  --log-level L        debug, warning, error or off (default: error headless, warning in a window)\n"
            "  --level K            start in level K (1 to 5) instead of the saved one\n"
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
