@@ -15,6 +15,7 @@
 #include "game/logistics/LevelStart_Truck_Unloading.h"
 #include "game/production/ProductionArea_Base.h"
 #include "game/ui/Items_In_Player_UI_Manager.h"
+#include "game/ui/UI_Handler.h"
 #include "game/ui/Vibration_Manager.h"
 
 namespace {
@@ -113,6 +114,10 @@ void ItemReciver_InPlayer::RemoveProductFromList(RawMaterial rawMaterial, bh::Ob
 void ItemReciver_InPlayer::RemoveAllProductInPlayer_GarbageSystem(bh::Object& thrown) {
     // The thrown item itself goes, whatever else was picked up during its flight.
     eraseFromList(thrown);
+    if (AllProductsAvalible.empty())
+        if (UI_Handler* ui = UI_Handler::Instance.get())
+            if (UI_Panel_GamePlay* panel = ui->GamePlay.get())
+                panel->DectivateNextLevel_OR_Garbage_Msg_Panel();
 }
 
 void ItemReciver_InPlayer::ReqReArangeStack() {
