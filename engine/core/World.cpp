@@ -296,6 +296,22 @@ std::string World::pathOf(const Object& obj) const {
     return out;
 }
 
+Object* World::findAmong(const std::vector<Object*>& siblings, std::string_view segment) {
+    int want = 1;
+    if (size_t h = segment.rfind('#'); h != std::string_view::npos) {
+        int v = 0;
+        auto r = std::from_chars(segment.data() + h + 1, segment.data() + segment.size(), v);
+        if (r.ec == std::errc() && r.ptr == segment.data() + segment.size() && v >= 1) {
+            want = v;
+            segment = segment.substr(0, h);
+        }
+    }
+    int n = 0;
+    for (Object* o : siblings)
+        if (o->name == segment && ++n == want) return o;
+    return nullptr;
+}
+
 Object* World::findByPath(std::string_view path) const {
     auto next = [&](std::string_view& rest) {
         size_t p = rest.find('/');
@@ -310,23 +326,7 @@ Object* World::findByPath(std::string_view path) const {
     const std::vector<Object*>* siblings = &scene->roots();
     Object* cur = nullptr;
     while (!rest.empty()) {
-        std::string_view seg = next(rest);
-        int want = 1;
-        if (size_t h = seg.rfind('#'); h != std::string_view::npos) {
-            int v = 0;
-            auto r = std::from_chars(seg.data() + h + 1, seg.data() + seg.size(), v);
-            if (r.ec == std::errc() && r.ptr == seg.data() + seg.size() && v >= 1) {
-                want = v;
-                seg = seg.substr(0, h);
-            }
-        }
-        Object* hit = nullptr;
-        int n = 0;
-        for (Object* o : *siblings)
-            if (o->name == seg && ++n == want) {
-                hit = o;
-                break;
-            }
+        Object* hit = findAmong(*siblings, next(rest));
         if (!hit) return nullptr;
         cur = hit;
         siblings = &cur->children();

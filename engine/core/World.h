@@ -111,6 +111,8 @@ class World {
     /// "Scene/Root/Child", with "Name#2" for the second sibling of the same name.
     std::string pathOf(const Object& obj) const;
     Object* findByPath(std::string_view path) const;
+    /// The sibling named by one path segment ("Name", or "Name#2" for the second of that name).
+    static Object* findAmong(const std::vector<Object*>& siblings, std::string_view segment);
     size_t objectCount() const { return objectCount_; }
 
     // Time and randomness.

@@ -290,28 +290,11 @@ class Builder {
 
     static Object* findByNames(Object& root, std::string_view path) {
         Object* cur = &root;
-        while (!path.empty()) {
+        while (cur && !path.empty()) {
             size_t p = path.find('/');
             std::string_view seg = path.substr(0, p);
             path = p == std::string_view::npos ? std::string_view{} : path.substr(p + 1);
-            int want = 1;
-            if (size_t h = seg.rfind('#'); h != std::string_view::npos) {
-                int v = 0;
-                auto r = std::from_chars(seg.data() + h + 1, seg.data() + seg.size(), v);
-                if (r.ec == std::errc() && r.ptr == seg.data() + seg.size() && v >= 1) {
-                    want = v;
-                    seg = seg.substr(0, h);
-                }
-            }
-            Object* hit = nullptr;
-            int n = 0;
-            for (Object* c : cur->children())
-                if (c->name == seg && ++n == want) {
-                    hit = c;
-                    break;
-                }
-            if (!hit) return nullptr;
-            cur = hit;
+            cur = World::findAmong(cur->children(), seg);
         }
         return cur;
     }
