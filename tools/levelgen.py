@@ -270,7 +270,7 @@ FOOTPRINTS = {
 
 TUNING = {
     "movementSpeed": 0.25,
-    "TruckUnloadingSpeed": 12.0,
+    "TruckUnloadingSpeed": 14.0,
     "CookedProductMovementSpeed": 0.3,
     "FoodCookingTime": 0.6,
     "CoinMovemnetSpeed": 14.0,

@@ -1,7 +1,6 @@
 #include "engine/data/SceneLoader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <deque>
 #include <vector>
 
