@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/App.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+// The driver protocol as a script sees it: one JSON object per line, errors that do not end
+// the session, and a clean end at the end of input.
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bunhouse-driver-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        app::Options o;
+        o.headless = o.driver = true;
+        o.dataDir = dir.string();
+        game = std::make_unique<app::App>(o);
+        ASSERT_TRUE(game->init());
+        bh::Log::setLevel(bh::LogLevel::Off);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(dir);
+        bh::Log::setLevel(bh::LogLevel::Error);
+    }
+    /// Serves `script`; returns one parsed answer per line.
+    std::vector<nlohmann::json> serve(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        EXPECT_EQ(game->serveDriver(in, out), 0);
+        std::vector<nlohmann::json> answers;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            answers.push_back(nlohmann::json::parse(line));
+        return answers;
+    }
+    fs::path dir;
+    std::unique_ptr<app::App> game;
+};
+
+TEST_F(DriverTest, StepsAndRunsReportSimulatedTime) {
+    auto a = serve("time\nstep 30\nrun 1.5\n");
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0]["frame"], 0);
+    EXPECT_EQ(a[1]["frame"], 30);
+    EXPECT_NEAR(a[1]["time"].get<double>(), 0.5, 1e-9);
+    EXPECT_EQ(a[2]["frame"], 120);
+    EXPECT_NEAR(a[2]["time"].get<double>(), 2.0, 1e-9);
+    for (auto& j : a) EXPECT_EQ(j["ok"], true);
+}
+
+TEST_F(DriverTest, BadInputAnswersAnErrorAndTheSessionGoesOn) {
+    const char* bad[] = {"bogus",
+                         "step",
+                         "step x",
+                         "step -1",
+                         "run nan",
+                         "setpref k int 1.5",
+                         "setpref k long 1",
+                         "setpref k int 99999999999",
+                         "get",
+                         "find NoSuchType",
+                         "setpref k string \"unterminated"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    script += "time\n";
+    auto a = serve(script);
+    ASSERT_EQ(a.size(), std::size(bad) + 1);
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        EXPECT_EQ(a[i]["ok"], false) << bad[i];
+        EXPECT_TRUE(a[i]["error"].is_string()) << bad[i];
+    }
+    EXPECT_EQ(a.back()["ok"], true);
+}
+
+TEST_F(DriverTest, PreferencesRoundTripWithTheirTypes) {
+    auto a = serve(
+        "setpref level int 3\nsetpref speed float 0.5\nsetpref name string \"Bun house\"\n"
+        "prefs\nquit\ntime\n");
+    ASSERT_EQ(a.size(), 5u);  // nothing after quit is read
+    EXPECT_EQ(a[3]["prefs"]["level"], 3);
+    EXPECT_FLOAT_EQ(a[3]["prefs"]["speed"].get<float>(), 0.5f);
+    EXPECT_EQ(a[3]["prefs"]["name"], "Bun house");
+    EXPECT_EQ(bh::PlayerPrefs::GetString("name"), "Bun house");
+}
+
+TEST_F(DriverTest, ScenesCanBeLoadedAndRead) {
+    ASSERT_TRUE(game->startGame());
+    auto a = serve(
+        "step 2\nfind Level_Base\nget Level_01/Level Level_Base LevelCompleteCost\n"
+        "active Level_01/Level/Cameras/MainCam\nget Level_01/Nowhere Level_Base\n");
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[1]["paths"], nlohmann::json::array({"Level_01/Level"}));
+    EXPECT_TRUE(a[2]["value"].is_number_integer());
+    EXPECT_EQ(a[3]["active"], false);
+    EXPECT_EQ(a[4]["ok"], false);
+}
