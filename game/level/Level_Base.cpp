@@ -79,8 +79,12 @@ bh::Sequence Level_Base::Deactivate_GatherAble_Objs() {
 
 bh::Sequence Level_Base::Activate_Actual_GatherAble_objs() {
     co_await bh::waitSeconds(2);
+    // A pop whose object goes away stops its tween without the callback; the gate then reopens
+    // by itself so the reveal cannot hang.
+    bh::TweenHandle pop;
+    auto popDone = [&] { return IsActivated || !pop.isActive(); };
     for (size_t i = 0; i < Actual_GatherAble_Objs.size(); ++i) {
-        while (!IsActivated) co_await bh::nextFrame();
+        while (!popDone()) co_await bh::nextFrame();
         GatherAble_ActualObjs* real = Actual_GatherAble_Objs[i].get();
         if (!real) continue;
         IsActivated = false;
@@ -88,11 +92,12 @@ bh::Sequence Level_Base::Activate_Actual_GatherAble_objs() {
         o.localScale = bh::Vec3(0.25f, 0.25f, 0.25f);
         o.setActive(true);
         bh::Ref<Level_Base> self(this);
-        bh::tween::scaleTo(o, bh::Vec3::one(), 0.1f).onComplete([self] {
+        pop = bh::tween::scaleTo(o, bh::Vec3::one(), 0.1f).onComplete([self] {
             if (self) self->IsActivated = true;
         });
     }
-    while (!IsActivated) co_await bh::nextFrame();
+    while (!popDone()) co_await bh::nextFrame();
+    IsActivated = true;
     CheckForPrimaryUnlockables();
     startSequence(tutorialAfterReveal());
 }

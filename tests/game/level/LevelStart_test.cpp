@@ -157,3 +157,17 @@ TEST_F(LevelStartSequence, GiftStackOnlyWhileTheFlagIsSet) {
     EXPECT_FALSE(Level_Base::Instance()->giftCoinStack);
     EXPECT_EQ(bh::PlayerPrefs::GetInt("Start_Gift_Coin"), 0);
 }
+
+TEST_F(LevelStartSequence, RevealGoesOnWhenAPoppingObjectIsDestroyed) {
+    openGame();
+    auto* level = Level_Base::Instance();
+    ASSERT_TRUE(runUntil([&] { return level->startSequencesCount > 0; }, 60));
+    bh::Object& first = level->Actual_GatherAble_Objs.front()->object();
+    ASSERT_TRUE(runUntil([&] { return first.activeSelf(); }, 5));
+    world->destroy(first);  // its pop tween now stops without completing
+    runFor(3);
+    bh::Object& last = level->Actual_GatherAble_Objs.back()->object();
+    EXPECT_TRUE(last.activeSelf());
+    EXPECT_FLOAT_EQ(last.localScale.x, 1.0f);
+    EXPECT_TRUE(level->IsActivated);
+}
