@@ -1,5 +1,6 @@
 #pragma once
 // Components: plain classes attached to scene objects and driven by the world's life-cycle hooks.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Handle.h"
@@ -60,6 +61,7 @@ class Component : public Tracked {
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    size_t liveIndex_ = 0;  // place in the world's update list
 };
 
 /// Declares the registered type name of a component class.

@@ -124,6 +124,7 @@ void World::endConstruction(Object* root) {
 }
 
 void World::componentAttached(Object& o, Component& c) {
+    c.liveIndex_ = live_.size();
     live_.push_back(&c);
     if (constructing_ > 0) {
         if (constructed_.empty() || constructed_.back().get() != &o) constructed_.push_back(&o);
@@ -190,9 +191,8 @@ void World::detachFromParent(Object& o) {
 }
 
 void World::forgetLive(Component& c) {
-    auto it = std::find(live_.begin(), live_.end(), &c);
-    if (it != live_.end()) {
-        *it = nullptr;
+    if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
+        live_[c.liveIndex_] = nullptr;
         ++liveNulls_;
     }
 }
@@ -263,7 +263,18 @@ void World::flushDestroyed() {
 }
 
 void World::forEachObject(const std::function<bool(Object&)>& fn) const {
-    std::vector<Object*> stack;
+    // The outermost walk reuses one stack; a walk started from inside a visit gets its own.
+    std::vector<Object*> local;
+    std::vector<Object*>& stack = walking_ ? local : walkStack_;
+    struct Guard {
+        bool& flag;
+        bool outer;
+        ~Guard() {
+            if (outer) flag = false;
+        }
+    } guard{walking_, !walking_};
+    walking_ = true;
+    stack.clear();
     for (auto& s : scenes_) {
         if (!s->loaded_) continue;
         for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
@@ -408,6 +419,7 @@ void World::tick(double dt) {
     // unload) must not move the components an update loop is walking.
     if (liveNulls_ > 64 && liveNulls_ * 4 > live_.size()) {
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
         liveNulls_ = 0;
     }
 }

@@ -185,6 +185,8 @@ class World {
     int constructing_ = 0;
     std::vector<Ref<Object>> constructed_;  // objects given components inside the open scope
     size_t objectCount_ = 0;
+    mutable std::vector<Object*> walkStack_;  // reused by forEachObject
+    mutable bool walking_ = false;
     World* previous_ = nullptr;
 };
 
