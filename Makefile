@@ -24,7 +24,8 @@ test: build
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUNHOUSE_SANITIZE=ON -DBUNHOUSE_WERROR=$(WERROR) -DBUNHOUSE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@# The sanitizer build is also the headless build: no SDL, no OpenGL.
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUNHOUSE_SANITIZE=ON -DBUNHOUSE_WERROR=$(WERROR) -DBUNHOUSE_BENCH=OFF -DBUNHOUSE_DESKTOP=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)

@@ -108,6 +108,9 @@ class ScreenshotTest : public ::testing::Test {
     /// does not take screenshots yet (it then runs headless and writes no picture). Empty when
     /// no front end was built; a front end that fails is a test failure.
     std::string shoot() {
+#ifndef BUNHOUSE_BUILT_DESKTOP
+        return {};  // a headless build (no SDL, no OpenGL) takes no pictures
+#endif
         const std::string png = (dir_ / "shot.png").string();
         const std::string flags = " --log-level off --seed 1 --level " + std::to_string(kLevel) +
                                   " --seconds " + std::to_string(kSeconds) + " --screenshot " + png;
