@@ -12,9 +12,12 @@ void Item::Start() {
 void Item::PUSHSCALE() {
     ReferenceManager* refs = ReferenceManager::Instance.get();
     if (!refs) return;
+    // A punch still running would go on writing the scale it started from; only the newest one
+    // may move the item, so punches never add up.
+    punch_.kill(false);
     object().localScale = iniscale;
-    bh::tween::punchScale(object(), bh::Vec3::one(), refs->movementSpeed, 1, iniscale.x)
-        .curve(refs->normalizedCurve);
+    punch_ = bh::tween::punchScale(object(), bh::Vec3::one(), refs->movementSpeed, 1, iniscale.x)
+                 .curve(refs->normalizedCurve);
 }
 
 BH_REGISTER_COMPONENT(Item) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/core/Enums.h"
 
 /// Marks a scene object as a carryable item of a kind (products, boxes, bricks).
@@ -13,4 +14,7 @@ class Item : public bh::Component {
     void Start() override;
     /// Scale punch played when the item lands or its stack shakes; always starts from iniscale.
     void PUSHSCALE();
+
+  private:
+    bh::TweenHandle punch_;  // the running punch, replaced by the next one
 };

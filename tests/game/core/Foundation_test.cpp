@@ -5,8 +5,10 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/All_Raw_Material_Info.h"
+#include "game/core/Item.h"
 #include "game/core/PoolingManager.h"
 #include "game/core/QL_Singleton.h"
+#include "game/core/ReferenceManager.h"
 #include "game/economy/CoinStackTrigger.h"
 #include "game/economy/SingleCoinTrigger.h"
 
@@ -173,4 +175,24 @@ TEST_F(Pools, CoinStackIsReusableAfterOneCoinPerFrame) {
     EXPECT_EQ(frames, 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(raw[i]->resetFrame, start + i);
     EXPECT_TRUE(trigger->oneTime);
+}
+
+TEST(ItemPunch, RepeatedPunchesStartFromTheFirstFrameScale) {
+    bh::World w;
+    auto* refs = w.createObject("References").addComponent<ReferenceManager>();
+    refs->movementSpeed = 0.25f;
+    refs->normalizedCurve = bh::AnimationCurve::linear(0, 0, 1, 1);
+    bh::Object& box = w.createObject("Box");
+    box.localScale = {0.5f, 0.5f, 0.5f};
+    auto* item = box.addComponent<Item>();
+    w.tick(1.0 / 60);  // first frame: iniscale captured
+    ASSERT_EQ(item->iniscale, bh::Vec3(0.5f, 0.5f, 0.5f));
+    bh::tween::scaleTo(box, 3.0f, 0.1f);
+    for (int i = 0; i < 10; ++i) w.tick(1.0 / 60);
+    item->PUSHSCALE();
+    w.tick(1.0 / 60);
+    item->PUSHSCALE();  // a second punch mid-way starts again from iniscale
+    for (int i = 0; i < 30; ++i) w.tick(1.0 / 60);
+    EXPECT_NEAR(box.localScale.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(box.localScale.y, 0.5f, 1e-4f);
 }
