@@ -171,3 +171,34 @@ TEST_F(LevelStartSequence, RevealGoesOnWhenAPoppingObjectIsDestroyed) {
     EXPECT_FLOAT_EQ(last.localScale.x, 1.0f);
     EXPECT_TRUE(level->IsActivated);
 }
+
+TEST_F(LevelStartSequence, CopiesJumpAtOneSpeedSoFartherOnesTakeLonger) {
+    openGame();
+    auto* truck = LevelStart_Truck_Unloading::Instance();
+    auto* level = Level_Base::Instance();
+    auto* refs = ReferenceManager::Instance.get();
+    ASSERT_TRUE(truck && level && refs);
+    const double speed = refs->TruckUnloadingSpeed * 1.2;
+    std::vector<double> sent, landed, distances;
+    int seenSent = 0, seenLanded = 0;
+    while (level->startSequencesCount == 0 && world->time().time < 60) {
+        if (truck->copiesSent > seenSent) {
+            // The copy just left the placement point for the real object of the same index.
+            size_t i = static_cast<size_t>(seenSent);
+            distances.push_back(
+                bh::distance(truck->Placement_Pos->position(),
+                             level->Actual_GatherAble_Objs[i]->object().position()));
+            sent.push_back(world->time().time);
+            seenSent = truck->copiesSent;
+        }
+        if (truck->copiesLanded > seenLanded) {
+            landed.push_back(world->time().time);
+            seenLanded = truck->copiesLanded;
+        }
+        frame();
+    }
+    ASSERT_EQ(sent.size(), landed.size());
+    ASSERT_GE(sent.size(), 6u);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_NEAR(landed[i] - sent[i], distances[i] / speed, 2 * kFrame) << "copy " << i;
+}
