@@ -134,6 +134,15 @@ class ScreenshotTest : public ::testing::Test {
                 std::ifstream in(out);
                 std::string text((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());
+                // A machine with no usable graphics at all (no display and no offscreen GL) is
+                // not a fault of the front end; anything else is.
+                for (const char* noGraphics :
+                     {"cannot open the display", "cannot create the window",
+                      "cannot create an OpenGL 3.3 core context", "OpenGL 3.3 is not available"})
+                    if (text.find(noGraphics) != std::string::npos) {
+                        noGraphics_ = text;
+                        return {};
+                    }
                 ADD_FAILURE() << exe << " failed with " << rc << ":\n" << text;
                 return {};
             }
@@ -142,6 +151,7 @@ class ScreenshotTest : public ::testing::Test {
     }
     fs::path dir_;
     std::string binary_;
+    std::string noGraphics_;  // why no picture could be taken on this machine, if so
 };
 
 }  // namespace
@@ -149,6 +159,8 @@ class ScreenshotTest : public ::testing::Test {
 TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheSceneHasThem) {
     std::string png = shoot();
     if (HasFailure()) return;
+    if (png.empty() && !noGraphics_.empty())
+        GTEST_SKIP() << "this machine has no usable graphics: " << noGraphics_;
     if (png.empty()) GTEST_SKIP() << "no front end that takes screenshots was built";
     RecordProperty("binary", binary_);
 
