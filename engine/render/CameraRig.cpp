@@ -10,10 +10,6 @@
 namespace bh {
 
 namespace {
-float smooth(float t) {
-    t = clamp01(t);
-    return t * t * (3 - 2 * t);
-}
 template <class T>
 void removeRef(std::vector<Ref<T>>& list, T& item) {
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -77,8 +73,7 @@ VirtualCamera* CameraRig::pickLive() const {
 }
 
 void CameraRig::snap() {
-    hasOutput_ = false;
-    blendDuration_ = 0;
+    blend_.snap();
     for (const auto& r : virtuals_)
         if (VirtualCamera* v = r.get()) v->snap();
 }
@@ -87,31 +82,14 @@ void CameraRig::update(float dt) {
     Camera* cam = mainCamera();
     VirtualCamera* next = pickLive();
     if (!cam || !next) {
-        live_ = next;
+        blend_.setLive(next);
         return;
     }
-    if (next != live_.get()) {
-        if (hasOutput_ && cam->defaultBlend > 0) {
-            from_ = last_;
-            blendElapsed_ = 0;
-            blendDuration_ = cam->defaultBlend;
-        } else {
-            blendDuration_ = 0;
-        }
-        live_ = next;
-    }
-    CameraPose target = next->evaluate(dt);
-    if (isBlending()) {
-        blendElapsed_ += dt;
-        last_ = blendPoses(from_, target, smooth(blendElapsed_ / blendDuration_));
-    } else {
-        last_ = target;
-    }
-    hasOutput_ = true;
+    const CameraPose pose = blend_.step(*next, cam->defaultBlend, dt);
     Object& o = cam->object();
-    o.setPosition(last_.position);
-    o.setRotation(last_.rotation);
-    cam->fieldOfView = last_.fieldOfView;
+    o.setPosition(pose.position);
+    o.setRotation(pose.rotation);
+    cam->fieldOfView = pose.fieldOfView;
 }
 
 }  // namespace bh

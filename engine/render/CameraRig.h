@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBlend.h"
 #include "engine/render/CameraPose.h"
 #include "engine/render/VirtualCamera.h"
 
@@ -23,8 +24,8 @@ class CameraRig : public WorldSystem {
     /// The Camera that is drawn: the first active one tagged "MainCamera", else the first active.
     Camera* mainCamera() const;
     /// The live virtual camera after the last update, or null.
-    VirtualCamera* liveCamera() const { return live_.get(); }
-    bool isBlending() const { return blendDuration_ > 0 && blendElapsed_ < blendDuration_; }
+    VirtualCamera* liveCamera() const { return blend_.live(); }
+    bool isBlending() const { return blend_.isBlending(); }
     /// Moves the Camera for this frame; the world calls it in the Render phase.
     void update(float dt);
     /// The next frame cuts to the live camera instead of blending (after a scene load).
@@ -43,11 +44,7 @@ class CameraRig : public WorldSystem {
     World& world_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<VirtualCamera>> virtuals_;
-    Ref<VirtualCamera> live_;
-    CameraPose from_, last_;
-    float blendElapsed_ = 0;
-    float blendDuration_ = 0;
-    bool hasOutput_ = false;
+    CameraBlend blend_;
     uint64_t activations_ = 0;
 };
 

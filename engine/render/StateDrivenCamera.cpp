@@ -6,10 +6,6 @@
 namespace bh {
 
 namespace {
-float smooth(float t) {
-    t = clamp01(t);
-    return t * t * (3 - 2 * t);
-}
 bool usable(const VirtualCamera* c) {
     return c && c->isActiveAndEnabled();
 }
@@ -38,7 +34,7 @@ VirtualCamera* StateDrivenCamera::pick(float& blend) const {
         }
     }
     // No usable camera for this state: stay on the live one, else the first usable of the table.
-    if (usable(live_.get())) return live_.get();
+    if (usable(blend_.live())) return blend_.live();
     for (const auto& in : instructions) {
         Object* o = in.camera.get();
         auto* cam = o ? o->getComponent<VirtualCamera>() : nullptr;
@@ -51,36 +47,17 @@ CameraPose StateDrivenCamera::evaluate(float dt) {
     float blend = defaultBlend;
     VirtualCamera* next = pick(blend);
     if (!next) {
-        last_ = VirtualCamera::evaluate(dt);
-        hasOutput_ = true;
-        return last_;
+        CameraPose own = VirtualCamera::evaluate(dt);
+        blend_.setOutput(own);
+        return own;
     }
-    if (next != live_.get()) {
-        if (hasOutput_ && blend > 0) {
-            from_ = last_;
-            blendElapsed_ = 0;
-            blendDuration_ = blend;
-        } else {
-            blendDuration_ = 0;
-        }
-        live_ = next;
-    }
-    CameraPose target = next->evaluate(dt);
-    if (isBlending()) {
-        blendElapsed_ += dt;
-        last_ = blendPoses(from_, target, smooth(blendElapsed_ / blendDuration_));
-    } else {
-        last_ = target;
-    }
-    hasOutput_ = true;
-    return last_;
+    return blend_.step(*next, blend, dt);
 }
 
 void StateDrivenCamera::snap() {
     VirtualCamera::snap();
-    hasOutput_ = false;
-    blendDuration_ = 0;
-    if (VirtualCamera* c = live_.get()) c->snap();
+    blend_.snap();
+    if (VirtualCamera* c = blend_.live()) c->snap();
 }
 
 BH_REGISTER_RECORD(CameraStateInstruction) {

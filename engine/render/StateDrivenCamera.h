@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/CameraBlend.h"
 #include "engine/render/VirtualCamera.h"
 
 namespace bh {
@@ -33,21 +34,16 @@ class StateDrivenCamera : public VirtualCamera {
     CameraPose evaluate(float dt) override;
     void snap() override;
     /// The child camera live now (after the last evaluate), or null.
-    VirtualCamera* liveChild() const { return live_.get(); }
+    VirtualCamera* liveChild() const { return blend_.live(); }
     /// True while a change of child is still blending.
-    bool isBlending() const { return blendDuration_ > 0 && blendElapsed_ < blendDuration_; }
+    bool isBlending() const { return blend_.isBlending(); }
     /// Whether `cam` is one of the cameras this rig drives.
     bool manages(const VirtualCamera& cam) const;
 
   private:
     VirtualCamera* pick(float& blend) const;
 
-    Ref<VirtualCamera> live_;
-    CameraPose from_;  // the pose the running blend started at
-    CameraPose last_;  // the last output
-    float blendElapsed_ = 0;
-    float blendDuration_ = 0;
-    bool hasOutput_ = false;
+    CameraBlend blend_;
 };
 
 }  // namespace bh
