@@ -10,6 +10,27 @@
 
 namespace bh {
 
+namespace {
+/// The layout record of one UI object: its rectangle, its first enabled graphic and the state
+/// its canvas groups leave it in.
+UIElement elementOf(Object& o, RectTransform& rt, float alpha, bool interactable, bool blocks,
+                    int depth) {
+    UIElement e;
+    e.object = &o;
+    e.rect = &rt;
+    for (auto& comp : o.components())
+        if (auto* gr = dynamic_cast<UIGraphic*>(comp.get()); gr && gr->enabled()) {
+            e.graphic = gr;
+            break;
+        }
+    e.alpha = alpha;
+    e.interactable = interactable;
+    e.blocksRaycasts = blocks;
+    e.depth = depth;
+    return e;
+}
+}  // namespace
+
 // After the camera rig (-100), before anything that draws (0).
 constexpr int kLayoutOrder = -90;
 
@@ -99,18 +120,7 @@ void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
         blocks = g->blocksRaycasts;
     }
     if (auto* rt = root.getComponent<RectTransform>()) {
-        UIElement e;
-        e.object = &root;
-        e.rect = rt;
-        for (auto& comp : root.components())
-            if (auto* gr = dynamic_cast<UIGraphic*>(comp.get()); gr && gr->enabled()) {
-                e.graphic = gr;
-                break;
-            }
-        e.alpha = alpha;
-        e.interactable = interactable;
-        e.blocksRaycasts = blocks;
-        w.out->push_back(e);
+        w.out->push_back(elementOf(root, *rt, alpha, interactable, blocks, 0));
     }
     for (Object* child : root.children())
         if (child->activeSelf()) visit(w, *child, rect, frame, alpha, interactable, blocks, 1);
@@ -135,19 +145,7 @@ void UISystem::visit(Walk& w, Object& o, const UIRect& parentRect, const UITrans
         rt->layoutIn(parentRect, parentFrame, w.canvas, w.stamp);
         rect = rt->rect();
         frame = rt->toCanvas();
-        UIElement e;
-        e.object = &o;
-        e.rect = rt;
-        for (auto& comp : o.components())
-            if (auto* gr = dynamic_cast<UIGraphic*>(comp.get()); gr && gr->enabled()) {
-                e.graphic = gr;
-                break;
-            }
-        e.alpha = alpha;
-        e.interactable = interactable;
-        e.blocksRaycasts = blocks;
-        e.depth = depth;
-        w.out->push_back(e);
+        w.out->push_back(elementOf(o, *rt, alpha, interactable, blocks, depth));
     }
     for (Object* child : o.children())
         if (child->activeSelf())
