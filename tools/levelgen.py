@@ -8,14 +8,28 @@ a diff shows exactly what changed).
 """
 import json
 import os
+import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 TEMPLATES = os.path.join(ROOT, "assets", "templates")
+ENUMS_H = os.path.join(ROOT, "game", "core", "Enums.h")
 
-KINDS = ["Burger", "Donut", "BrickPurple", "BrickRed", "None", "Box", "Table", "Sandwich",
-         "Fish", "Sushi", "Lobster", "Coffee_Cup", "Corn", "CupCake"]
+
+def read_kinds(path=ENUMS_H):
+    """The item kinds in number order, from the list BH_RAW_MATERIALS in game/core/Enums.h that
+    the game's enumeration and its names are made from."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    found = re.search(r"#define BH_RAW_MATERIALS\(X\)((?:.*\\\n)*.*)", text)
+    entries = re.findall(r"X\((\w+),\s*(\d+)\)", found.group(1)) if found else []
+    if not entries:
+        sys.exit("levelgen: %s has no BH_RAW_MATERIALS(X) list of X(name, number)" % path)
+    return [name for name, _ in sorted(entries, key=lambda e: int(e[1]))]
+
+
+KINDS = read_kinds()
 
 # Layers: 0 default, 8 player, 9 staff, 10 customers, 11 stations (triggers), 12 ground.
 LAYER_PLAYER, LAYER_GROUND = 8, 12
@@ -131,6 +145,8 @@ def instance(template, name, pos=None, rot=None, id_=None, overrides=None, child
 # ---------------------------------------------------------------- templates
 
 def item_template(kind):
+    if kind not in ITEM_LOOK:
+        sys.exit("levelgen: the item kind %s has no look in ITEM_LOOK" % kind)
     shape, size, colour = ITEM_LOOK[kind]
     return obj("Item_" + kind, comps=[comp("Item", {"rawMaterial": kind}),
                                       model(shape, size, colour)])

@@ -1,8 +1,25 @@
 #include "game/core/Enums.h"
 
-static const char* const kRawMaterialNames[kRawMaterialCount] = {
-    "Burger",   "Donut", "BrickPurple", "BrickRed", "None",       "Box",  "Table",
-    "Sandwich", "Fish",  "Sushi",       "Lobster",  "Coffee_Cup", "Corn", "CupCake"};
+namespace {
+
+#define BH_RAW_MATERIAL_NUMBER(name, number) number,
+constexpr int32_t kRawMaterialNumbers[] = {BH_RAW_MATERIALS(BH_RAW_MATERIAL_NUMBER)};
+#undef BH_RAW_MATERIAL_NUMBER
+
+constexpr bool numberedInOrder() {
+    for (int i = 0; i < kRawMaterialCount; ++i)
+        if (kRawMaterialNumbers[i] != i) return false;
+    return true;
+}
+// The name table below is indexed by number.
+static_assert(numberedInOrder(), "BH_RAW_MATERIALS must number its kinds 0, 1, 2, ... in order");
+
+#define BH_RAW_MATERIAL_NAME(name, number) #name,
+constexpr const char* kRawMaterialNames[kRawMaterialCount] = {
+    BH_RAW_MATERIALS(BH_RAW_MATERIAL_NAME)};
+#undef BH_RAW_MATERIAL_NAME
+
+}  // namespace
 
 const char* toString(RawMaterial m) {
     int v = static_cast<int>(m);
@@ -15,20 +32,9 @@ RawMaterial rawMaterialFromInt(int32_t v) {
 
 #include "engine/data/Register.h"
 
-BH_REGISTER_ENUM(RawMaterial, {{"Burger", 0},
-                               {"Donut", 1},
-                               {"BrickPurple", 2},
-                               {"BrickRed", 3},
-                               {"None", 4},
-                               {"Box", 5},
-                               {"Table", 6},
-                               {"Sandwich", 7},
-                               {"Fish", 8},
-                               {"Sushi", 9},
-                               {"Lobster", 10},
-                               {"Coffee_Cup", 11},
-                               {"Corn", 12},
-                               {"CupCake", 13}});
+#define BH_RAW_MATERIAL_ENTRY(name, number) {#name, number},
+BH_REGISTER_ENUM(RawMaterial, {BH_RAW_MATERIALS(BH_RAW_MATERIAL_ENTRY)});
+#undef BH_RAW_MATERIAL_ENTRY
 BH_REGISTER_ENUM(Status, {{"Locked", 0}, {"Unlocked", 1}});
 BH_REGISTER_ENUM(TableStatus, {{"Locked", 0}, {"Free", 1}, {"Occupied", 2}});
 BH_REGISTER_ENUM(CustomerStatus, {{"Eating", 0}, {"NotEating", 1}});

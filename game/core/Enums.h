@@ -3,23 +3,32 @@
 // in progress files and compared across the game.
 #include <cstdint>
 
-enum class RawMaterial : int32_t {
-    Burger = 0,
-    Donut = 1,
-    BrickPurple = 2,
-    BrickRed = 3,
-    None = 4,
-    Box = 5,
-    Table = 6,
-    Sandwich = 7,
-    Fish = 8,
-    Sushi = 9,
-    Lobster = 10,
-    Coffee_Cup = 11,
-    Corn = 12,
-    CupCake = 13,
-};
-constexpr int kRawMaterialCount = 14;
+// Every item kind with its number, X(name, number), the one list the enumeration, its names and
+// tools/levelgen.py are made from. A kind keeps its number for good (progress files store it)
+// and new kinds go at the end: the numbers run 0, 1, 2, ... in this order.
+#define BH_RAW_MATERIALS(X) \
+    X(Burger, 0)            \
+    X(Donut, 1)             \
+    X(BrickPurple, 2)       \
+    X(BrickRed, 3)          \
+    X(None, 4)              \
+    X(Box, 5)               \
+    X(Table, 6)             \
+    X(Sandwich, 7)          \
+    X(Fish, 8)              \
+    X(Sushi, 9)             \
+    X(Lobster, 10)          \
+    X(Coffee_Cup, 11)       \
+    X(Corn, 12)             \
+    X(CupCake, 13)
+
+#define BH_RAW_MATERIAL_ENUMERATOR(name, number) name = number,
+enum class RawMaterial : int32_t { BH_RAW_MATERIALS(BH_RAW_MATERIAL_ENUMERATOR) };
+#undef BH_RAW_MATERIAL_ENUMERATOR
+
+#define BH_RAW_MATERIAL_ONE(name, number) +1
+constexpr int kRawMaterialCount = 0 BH_RAW_MATERIALS(BH_RAW_MATERIAL_ONE);
+#undef BH_RAW_MATERIAL_ONE
 
 enum class Status : int32_t { Locked = 0, Unlocked = 1 };
 enum class TableStatus : int32_t { Locked = 0, Free = 1, Occupied = 2 };
