@@ -5,15 +5,23 @@ The scene files under assets/scenes/ and the templates under assets/templates/ a
 that the game loads; this script is how we author them consistently for five levels. Edit the
 layouts here and run `python3 tools/levelgen.py` to rewrite the files (the output is stable, so
 a diff shows exactly what changed).
+
+  python3 tools/levelgen.py              rewrites assets/scenes and assets/templates
+  python3 tools/levelgen.py --out DIR    writes DIR/scenes and DIR/templates instead
+  python3 tools/levelgen.py --check      writes into a temporary folder and fails, naming the
+                                         first differing file, when the committed files differ
 """
+import argparse
+import filecmp
+import itertools
 import json
 import os
 import re
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCENES = os.path.join(ROOT, "assets", "scenes")
-TEMPLATES = os.path.join(ROOT, "assets", "templates")
+ASSETS = os.path.join(ROOT, "assets")
 ENUMS_H = os.path.join(ROOT, "game", "core", "Enums.h")
 
 
@@ -145,8 +153,6 @@ def instance(template, name, pos=None, rot=None, id_=None, overrides=None, child
 # ---------------------------------------------------------------- templates
 
 def item_template(kind):
-    if kind not in ITEM_LOOK:
-        sys.exit("levelgen: the item kind %s has no look in ITEM_LOOK" % kind)
     shape, size, colour = ITEM_LOOK[kind]
     return obj("Item_" + kind, comps=[comp("Item", {"rawMaterial": kind}),
                                       model(shape, size, colour)])
@@ -555,8 +561,8 @@ def write(path, doc):
         f.write(text)
 
 
-def main():
-    EXTENSIONS.extend(load_extensions())
+def documents():
+    """Every file the generator writes: {path under the assets folder: document}."""
     templates = {"Item_" + k: item_template(k) for k in KINDS}
     templates["CoinStack_Small"] = coin_stack_template("CoinStack_Small", "Small", 6)
     templates["CoinStack_Medium"] = coin_stack_template("CoinStack_Medium", "Medium", 12)
@@ -568,14 +574,76 @@ def main():
     for mod in EXTENSIONS:
         if hasattr(mod, "templates"):
             templates.update(mod.templates())
+    docs = {}
     for name, doc in sorted(templates.items()):
-        write(os.path.join(TEMPLATES, name + ".template.json"), doc)
-    write(os.path.join(SCENES, "Boot.scene.json"), boot_scene())
-    write(os.path.join(SCENES, "Game.scene.json"), game_scene())
+        docs["templates/" + name + ".template.json"] = doc
+    docs["scenes/Boot.scene.json"] = boot_scene()
+    docs["scenes/Game.scene.json"] = game_scene()
     for n in LEVELS:
-        write(os.path.join(SCENES, "Level_%02d.scene.json" % n), level_scene(n))
+        docs["scenes/Level_%02d.scene.json" % n] = level_scene(n)
+    return docs
+
+
+def level_files(assets):
+    """The scene and template files under an assets folder, as paths relative to it."""
+    out = set()
+    for sub, suffix in (("scenes", ".scene.json"), ("templates", ".template.json")):
+        for dirpath, _, names in os.walk(os.path.join(assets, sub)):
+            for fn in names:
+                if fn.endswith(suffix):
+                    out.add(os.path.relpath(os.path.join(dirpath, fn), assets).replace(os.sep, "/"))
+    return out
+
+
+def first_difference(path_a, path_b):
+    """The number of the first line that differs between two text files."""
+    with open(path_a, encoding="utf-8") as a, open(path_b, encoding="utf-8") as b:
+        for line, (x, y) in enumerate(itertools.zip_longest(a, b), start=1):
+            if x != y:
+                return line
+    return 1
+
+
+def check(docs):
+    """Writes the files into a temporary folder and compares them with the committed ones."""
+    shown = os.path.relpath(ASSETS, os.getcwd())
+    with tempfile.TemporaryDirectory(prefix="levelgen-") as out:
+        for rel, doc in docs.items():
+            write(os.path.join(out, rel), doc)
+        for rel in sorted(set(docs) | level_files(ASSETS)):
+            committed = os.path.join(ASSETS, rel)
+            name = os.path.join(shown, rel)
+            if rel not in docs:
+                problem = "is not written by the generator (delete it, or generate it)"
+            elif not os.path.exists(committed):
+                problem = "is missing"
+            elif not filecmp.cmp(committed, os.path.join(out, rel), shallow=False):
+                problem = "differs from the generator's output from line %d" % (
+                    first_difference(committed, os.path.join(out, rel)))
+            else:
+                continue
+            print("levelgen: %s %s (hand edits are lost: change tools/levelgen*.py and run "
+                  "python3 tools/levelgen.py)" % (name, problem))
+            return 1
+    print("levelgen: %d files match the generator" % len(docs))
+    return 0
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes the game's scene and template files.")
+    parser.add_argument("--out", metavar="DIR", default=ASSETS,
+                        help="assets folder to write scenes/ and templates/ into")
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the committed files instead of writing them")
+    args = parser.parse_args(argv)
+    EXTENSIONS.extend(load_extensions())
+    docs = documents()
+    if args.check:
+        return check(docs)
+    for rel, doc in docs.items():
+        write(os.path.join(args.out, rel), doc)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
