@@ -152,10 +152,21 @@ def instance(template, name, pos=None, rot=None, id_=None, overrides=None, child
 
 # ---------------------------------------------------------------- templates
 
-def item_template(kind):
+def item_components(kind):
+    if kind not in ITEM_LOOK:
+        sys.exit("levelgen: the item kind %s has no look in ITEM_LOOK" % kind)
     shape, size, colour = ITEM_LOOK[kind]
-    return obj("Item_" + kind, comps=[comp("Item", {"rawMaterial": kind}),
-                                      model(shape, size, colour)])
+    return [comp("Item", {"rawMaterial": kind}), model(shape, size, colour)]
+
+
+def item_template(kind):
+    return obj("Item_" + kind, comps=item_components(kind))
+
+
+def field_overrides(comps):
+    """Components as the overrides that give an object with components of the same types their
+    fields: {type: fields}."""
+    return {c["type"]: c.get("fields", {}) for c in comps if c}
 
 
 def coin_stack_template(name, type_, coins):
@@ -380,7 +391,7 @@ def load_extensions():
     """Other subsystems add their stations and characters from tools/levelgen_<area>.py.
 
     Each such module may define:
-      templates() -> {name: template object}
+      templates(gen) -> {name: template object}; `gen` is this module, for its helpers
       level(n, ctx) -> list of objects to add under the level root; `ctx` holds the level's
           layout, its "level_base" fields and "holder" fields (which it may extend, for example
           UnlockedParameters), and the helpers of this module (ctx["gen"]).
@@ -573,7 +584,7 @@ def documents():
     templates.update(furniture_templates())
     for mod in EXTENSIONS:
         if hasattr(mod, "templates"):
-            templates.update(mod.templates())
+            templates.update(mod.templates(sys.modules[__name__]))
     docs = {}
     for name, doc in sorted(templates.items()):
         docs["templates/" + name + ".template.json"] = doc

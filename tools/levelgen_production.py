@@ -1,5 +1,6 @@
 """Carrying and production content: the player's carried stack, the box pile with its box
-truck, and the cookers (drop area with its waiting row, points A, B and C, output tray).
+truck, and the cookers (drop area with its waiting row, points A, B and C, output tray). A
+cooker is the template "Cooker", which each level places with overrides for its product.
 
 Imported by tools/levelgen.py; see load_extensions() there for the hooks.
 """
@@ -36,15 +37,17 @@ def ladder(g, id_, area_ref, ladder_steps):
     }, id_=id_)
 
 
-def grid_slots(g, prefix, kind, count, cols, rows, dx, dz, dy, y0=0.0):
-    """Slot objects filled in rows, then layers upward; all hidden until filled."""
+def grid_slots(g, prefix, kind, count, cols, rows, dx, dz, dy, y0=0.0, id_prefix=None):
+    """Slot objects filled in rows, then layers upward; all hidden until filled. Named and given
+    ids "<prefix>_<i>" (ids "<id_prefix>_<i>" when given)."""
+    id_prefix = id_prefix or prefix
     out = []
     for i in range(count):
         layer, rest = divmod(i, cols * rows)
         r, c = divmod(rest, cols)
         x = (c - (cols - 1) / 2.0) * dx
         z = (r - (rows - 1) / 2.0) * dz
-        out.append(g.instance("Item_" + kind, "%s_%d" % (prefix, i), id_="%s_%d" % (prefix, i),
+        out.append(g.instance("Item_" + kind, "%s_%d" % (prefix, i), id_="%s_%d" % (id_prefix, i),
                               pos=[round(x, 3), round(y0 + layer * dy, 3), round(z, 3)],
                               active=False))
     return out
@@ -110,44 +113,70 @@ def box_truck(g, pile_pos, width):
             g.obj("BoxTruckPos_B", id_="boxTruckB", pos=b)]
 
 
-def cooker(g, n, kind, machine):
-    x, _, z = machine
-    p = "cooker%d" % n
-    row_cap = ROW_STEPS[-1][0]
-    tray_cap = TRAY_STEPS[-1][0]
-    row = grid_slots(g, p + "Row", "Box", row_cap, 2, 2, 0.55, 0.55, 0.42, 0.3)
-    tray_slots = grid_slots(g, p + "Tray", kind, tray_cap, 2, 2, 0.5, 0.5, 0.3, 0.9)
-    drop = g.obj("DropArea", id_=p + "Drop", pos=[-1.0, 0, -1.7], layer=LAYER_STATIONS, comps=[
+# The product a cooker template makes until an instance says otherwise.
+COOKER_KIND = "Burger"
+ROW_CAP = ROW_STEPS[-1][0]
+TRAY_CAP = TRAY_STEPS[-1][0]
+
+
+def cooker_template(g):
+    """A cooker: the drop area that takes boxes into its waiting row, the tray that gives the
+    product, and the points A, B and C the boxes and products fly through. Its slots are
+    "DropArea/Slot_<i>" (boxes) and "Tray/Slot_<i>" (products)."""
+    row = grid_slots(g, "Slot", "Box", ROW_CAP, 2, 2, 0.55, 0.55, 0.42, 0.3, id_prefix="row")
+    tray_slots = grid_slots(g, "Slot", COOKER_KIND, TRAY_CAP, 2, 2, 0.5, 0.5, 0.3, 0.9,
+                            id_prefix="tray")
+    drop = g.obj("DropArea", id_="drop", pos=[-1.0, 0, -1.7], layer=LAYER_STATIONS, comps=[
         g.comp("DropArea_Boxes", {
             "rawMaterial": "Box", "ProductPrefeb": g.tmpl("Item_Box"),
-            "productionArea_Upgrades": {"ref": p + "RowLadder"},
+            "productionArea_Upgrades": {"ref": "rowLadder"},
             "Product": [g.ref(s["id"]) for s in row],
-            "productionArea_Bricks": g.ref(p + "Tray", "ProductionArea_Bricks"),
-            "Point_A": g.ref(p + "A"), "Point_B": g.ref(p + "B"),
+            "productionArea_Bricks": g.ref("tray", "ProductionArea_Bricks"),
+            "Point_A": g.ref("a"), "Point_B": g.ref("b"),
         }),
-        ladder(g, p + "RowLadder", g.ref(p + "Drop", "DropArea_Boxes"), ROW_STEPS),
+        ladder(g, "rowLadder", g.ref("drop", "DropArea_Boxes"), ROW_STEPS),
         trigger(g, [1.3, 2.0, 1.4]),
         g.model("Box", [1.2, 0.05, 1.2], "#5fb85a", [0, 0.03, 0]),
     ], children=row)
-    tray = g.obj("Tray", id_=p + "Tray", pos=[1.0, 0, -1.7], layer=LAYER_STATIONS, comps=[
+    tray = g.obj("Tray", id_="tray", pos=[1.0, 0, -1.7], layer=LAYER_STATIONS, comps=[
         g.comp("ProductionArea_Bricks", {
-            "rawMaterial": kind, "ProductPrefeb": g.tmpl("Item_" + kind),
-            "productionArea_Upgrades": {"ref": p + "TrayLadder"},
+            "rawMaterial": COOKER_KIND, "ProductPrefeb": g.tmpl("Item_" + COOKER_KIND),
+            "productionArea_Upgrades": {"ref": "trayLadder"},
             "Product": [g.ref(s["id"]) for s in tray_slots],
-            "Point_C": g.ref(p + "C"), "dropArea_Boxes": g.ref(p + "Drop", "DropArea_Boxes"),
+            "Point_C": g.ref("c"), "dropArea_Boxes": g.ref("drop", "DropArea_Boxes"),
             "IsProductReceived": True,
             "BurgerMoveCurve": [[0, 0, 0, 0], [0.5, 0.3, 0, 0], [1, 0, 0, 0]],
         }),
-        ladder(g, p + "TrayLadder", g.ref(p + "Tray", "ProductionArea_Bricks"), TRAY_STEPS),
+        ladder(g, "trayLadder", g.ref("tray", "ProductionArea_Bricks"), TRAY_STEPS),
         trigger(g, [1.3, 2.0, 1.4]),
         g.model("Box", [1.1, 0.8, 1.1], "#ffffff", [0, 0.4, 0]),
     ], children=tray_slots)
     points = [
-        g.obj("Point_A", id_=p + "A", pos=[-0.6, 1.3, 0]),
-        g.obj("Point_B", id_=p + "B", pos=[0, 1.3, 0]),
-        g.obj("Point_C", id_=p + "C", pos=[0.6, 1.3, 0]),
+        g.obj("Point_A", id_="a", pos=[-0.6, 1.3, 0]),
+        g.obj("Point_B", id_="b", pos=[0, 1.3, 0]),
+        g.obj("Point_C", id_="c", pos=[0.6, 1.3, 0]),
     ]
-    return g.obj("Cooker_%d" % n, id_=p, pos=[x, 0, z], children=[drop, tray] + points)
+    return g.obj("Cooker", children=[drop, tray] + points)
+
+
+def cooker(g, n, kind, machine):
+    """Cooker n of a level, making `kind`, in front of its machine. Its slots are named after
+    the cooker ("cooker1Row_0", "cooker1Tray_0"); the tray and its slots hold `kind`."""
+    x, _, z = machine
+    p = "cooker%d" % n
+    overrides = {}
+    for i in range(ROW_CAP):
+        overrides["DropArea/Slot_%d" % i] = {"name": "%sRow_%d" % (p, i)}
+    overrides["Tray"] = {"ProductionArea_Bricks": {"rawMaterial": kind,
+                                                   "ProductPrefeb": g.tmpl("Item_" + kind)}}
+    product = g.field_overrides(g.item_components(kind))
+    for i in range(TRAY_CAP):
+        overrides["Tray/Slot_%d" % i] = dict({"name": "%sTray_%d" % (p, i)}, **product)
+    return g.instance("Cooker", "Cooker_%d" % n, id_=p, pos=[x, 0, z], overrides=overrides)
+
+
+def templates(g):
+    return {"Cooker": cooker_template(g)}
 
 
 def player(g, pos):
