@@ -291,15 +291,24 @@ LEVELS = {
                       ("Furniture_Plant", "Plant_2", [13.8, 0, -8.8])]},
 }
 
-# What each piece of furniture blocks on the walkable floor: box size and centre.
-FOOTPRINTS = {
-    "Furniture_Counter": ([3.0, 1.0, 1.0], [0, 0.5, 0]),
-    "Furniture_Machine": ([1.6, 1.2, 1.2], [0, 0.6, 0]),
-    "Furniture_Table": ([1.6, 0.8, 1.6], [0, 0.4, 0]),
-    "Furniture_Plant": ([0.6, 1.0, 0.6], [0, 0.5, 0]),
-    "Furniture_Shelf": ([2.0, 1.8, 0.5], [0, 0.9, 0]),
-    "Furniture_Bin": ([0.7, 0.9, 0.7], [0, 0.45, 0]),
-}
+# The highest step a walker climbs, metres (NavMeshSettings::agentMaxClimb): furniture lower
+# than this, like the box pallet, is walked over and blocks nothing.
+STEP_HEIGHT = 0.4
+
+
+def footprint(template):
+    """What a piece of furniture blocks on the walkable floor, as (size, centre) of a box: the
+    box of its root model, its body. Parts hung on the body (a table's chairs, a plant's leaves)
+    stay walkable or reachable. None when the piece blocks nothing."""
+    look = next((c["fields"] for c in template.get("components", []) if c["type"] == "Model"),
+                None)
+    if look is None:
+        return None
+    size = list(look["size"])
+    centre = list(look.get("offset", [0, 0, 0]))
+    if centre[1] + size[1] / 2.0 < STEP_HEIGHT:
+        return None
+    return size, centre
 
 TUNING = {
     "movementSpeed": 0.25,
@@ -412,7 +421,7 @@ def load_extensions():
 EXTENSIONS = []
 
 
-def level_scene(n):
+def level_scene(n, templates):
     layout = LEVELS[n]
     width, depth = layout["size"]
     hd = depth / 2.0
@@ -420,8 +429,9 @@ def level_scene(n):
     for i, (template, name, pos) in enumerate(layout["furniture"]):
         rid, cid = "real_%d" % i, "copy_%d" % i
         real_comps = [comp("GatherAble_ActualObjs")]
-        if template in FOOTPRINTS:
-            size, center = FOOTPRINTS[template]
+        blocked = footprint(templates[template])
+        if blocked:
+            size, center = blocked
             real_comps.append(comp("NavObstacle", {"size": size, "center": center}))
         reals.append(instance(template, name, pos=pos, id_=rid, comps=real_comps))
         copies.append(instance(template, "Copy_" + name, id_=cid, active=False,
@@ -591,7 +601,7 @@ def documents():
     docs["scenes/Boot.scene.json"] = boot_scene()
     docs["scenes/Game.scene.json"] = game_scene()
     for n in LEVELS:
-        docs["scenes/Level_%02d.scene.json" % n] = level_scene(n)
+        docs["scenes/Level_%02d.scene.json" % n] = level_scene(n, templates)
     return docs
 
 
