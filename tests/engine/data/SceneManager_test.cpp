@@ -148,7 +148,8 @@ TEST_F(SceneManagerTest, TheGameBuildListHasEveryScene) {
     // Every listed scene has a file that parses (loading them needs the game's components;
     // the game's own scene checks do that).
     for (const std::string& name : sm.buildList()) {
-        auto text = bh::json::readFile(bh::Assets::get().scenePath(name));
+        auto text =
+            bh::json::readFile(bh::Assets::get().scenePath(name), bh::LoadLimits::kSceneFileBytes);
         ASSERT_TRUE(text) << text.error();
         auto doc = bh::json::parse(*text);
         EXPECT_TRUE(doc) << name << ": " << doc.error();
