@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/nav/NavMesh.h"
 
 namespace bh {
@@ -52,6 +53,18 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     if (mesh_) mesh_->removeAgent(*this);
+}
+
+BH_REGISTER_COMPONENT(NavMeshAgent) {
+    type.field("speed", &NavMeshAgent::speed);
+    type.field("angularSpeed", &NavMeshAgent::angularSpeed);
+    type.field("acceleration", &NavMeshAgent::acceleration);
+    type.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+    type.field("radius", &NavMeshAgent::radius);
+    type.field("height", &NavMeshAgent::height);
+    type.field("updatePosition", &NavMeshAgent::updatePosition);
+    type.field("updateRotation", &NavMeshAgent::updateRotation);
+    type.field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance);
 }
 
 }  // namespace bh
