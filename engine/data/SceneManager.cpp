@@ -22,9 +22,12 @@ std::string joined(const std::vector<std::string>& names, const std::string& las
 }
 }  // namespace
 
+std::string SceneManager::buildListPath() {
+    return Assets::get().root() + "/scenes/build-list.json";
+}
+
 SceneManager::SceneManager(World& world) : world_(world) {
-    std::string path = Assets::get().root() + "/scenes/build-list.json";
-    if (auto r = loadBuildList(path); !r) buildListError_ = r.error();
+    if (auto r = loadBuildList(buildListPath()); !r) buildListError_ = r.error();
     world_.addHook(Phase::Input, kHookOrder, [this] { runPending(); });
 }
 
@@ -36,7 +39,11 @@ Result<void> SceneManager::loadBuildList(const std::string& path) {
     auto doc = json::parse(*text, &failure);
     if (!doc) {
         if (failure.path.empty()) return Error{shown + ": bad JSON at " + doc.error()};
-        return Error{shown + ": entry " + failure.path.front() + ": " + doc.error()};
+        // A value refused while parsing: the entry, then where it is.
+        size_t colon = failure.message.find(": ");
+        return Error{shown + ": entry " + failure.path.front() + ": " +
+                     failure.message.substr(colon + 2) + " (" + failure.message.substr(0, colon) +
+                     ")"};
     }
     if (!doc->is_array())
         return Error{shown + ": expected a list of scene names, got " + json::describe(*doc)};

@@ -44,6 +44,8 @@ class SceneManager : public WorldSystem {
     /// on failure the list is left as it was. The list must not be empty, and each entry is a
     /// scene name (Assets::isAssetName) listed once.
     Result<void> loadBuildList(const std::string& path);
+    /// "<assets>/scenes/build-list.json", the list a new manager reads.
+    static std::string buildListPath();
     /// Why the assets folder's build list could not be read when the manager was made, or "".
     const std::string& buildListError() const { return buildListError_; }
     /// The index of `name` in the build list, or -1.
