@@ -7,6 +7,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/LevelComplete_System.h"
 #include "game/level/LevelDataHolder_ForDatabase.h"
@@ -16,7 +17,7 @@
 #include "game/production/ProductionArea_Base.h"
 #include "game/production/ProductionArea_Boxes.h"
 #include "game/progression/Player_Upgrade_Parameters.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 #include "game/ui/UI_Handler.h"
 
 void Level_Base::Start() {

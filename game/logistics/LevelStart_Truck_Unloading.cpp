@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Level_Base.h"
