@@ -17,7 +17,7 @@
 
 namespace {
 float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance.get();
+    ReferenceManager* r = ReferenceManager::Instance();
     return r ? r->movementSpeed : 0.25f;
 }
 }  // namespace
@@ -124,7 +124,7 @@ void DropArea_Boxes::InstantiateBoxAndMove_ItsPos_to_A() {
         return;
     }
     tray->IsProductReceived = false;
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     float cook = refs ? refs->FoodCookingTime : 0.6f;
     bh::Ref<DropArea_Boxes> self = this;
     bh::Ref<bh::Object> moving = box;
@@ -162,7 +162,7 @@ void DropArea_Boxes::Move_A_to_B(bh::Object& obj) {
         isprocessing = false;
         return;
     }
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     bh::Ref<ProductionArea_Bricks> toTray = tray;
     bh::Ref<bh::Object> moving = &obj;
     bh::Ref<bh::Object> pointB = b;

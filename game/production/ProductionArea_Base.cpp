@@ -233,7 +233,7 @@ void ProductionArea_Base::Activate_Prod_In_Production_Area(bh::Object& point_C) 
 
 void ProductionArea_Base::Activate_Prod_In_Production_Area(bh::Object& PickLocation,
                                                            CarryCallback CompleteAction) {
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     PoolingManager* pools = PoolingManager::Instance();
     bh::Object* obj = pools ? pools->Instantiate(rawMaterial, PickLocation) : nullptr;
     if (!obj) {
@@ -268,7 +268,7 @@ void ProductionArea_Base::PressAllProducts() {
 
 void ProductionArea_Base::initilaze() {
     CurrentPickedByPlayer = 0;
-    if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get())
+    if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance())
         if (const RawMaterial_info* info = cat->get_ProductInfo(rawMaterial))
             ProductPrefeb = info->materialPrefeb;
 }

@@ -31,7 +31,7 @@ void ProductionArea_Boxes::Activate_Prod_In_Production_Area(bh::Object& PickLoca
         if (CompleteAction) CompleteAction();
         return;
     }
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     flyOntoSlot(*box, refs ? refs->movementSpeed : 0.25f, std::move(CompleteAction));
     bh::tween::localRotate(*box, bh::Vec3{0, 0, 0}, 10.0f);
 }
