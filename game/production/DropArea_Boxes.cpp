@@ -59,17 +59,17 @@ void DropArea_Boxes::Player_Interaction(bh::Collider& other) {
 }
 
 void DropArea_Boxes::Worker_Interaction(bh::Collider& other) {
-    bh::Log::error("Worker_Interaction_A1");
+    bh::Log::debug("Worker_Interaction_A1");
     ProductReciever_Base* carrier = carrierOf(other);
     CarrierErrands* errands = CarrierErrands::of(other.object());
     bool empty = !carrier || carrier->curently_Product_In_Player <= 0;
     if (empty || IsActiveProductsAtMax()) {
-        bh::Log::error("Worker_Interaction_A2");
+        bh::Log::debug("Worker_Interaction_A2");
         if (empty) {
-            bh::Log::error("Worker_Interaction_A4");
+            bh::Log::debug("Worker_Interaction_A4");
             if (errands) errands->setTargetToBoxesArea_PickUp_Pos();
         } else {
-            bh::Log::error("Worker_Interaction_A3");
+            bh::Log::debug("Worker_Interaction_A3");
             if (errands) errands->TakeSomeDelay_and_MoneToNextCooker();
         }
         return;
