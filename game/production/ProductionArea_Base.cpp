@@ -255,9 +255,9 @@ void ProductionArea_Base::Activate_Prod_In_Production_Area(bh::Object& PickLocat
     bh::Vec3 to = (target ? target->position() : object().position()) + bh::Vec3{0, h, 0};
     bh::tween::move(*obj, to, seconds).ease(bh::Ease::InOutExpo);
     // The landing follows the punch, which runs speed-based at the same value.
-    bh::TweenHandle punch = bh::tween::punchScale(*obj, bh::Vec3::one(), seconds, 1, 1);
-    punch.speedBased();
-    landWhenDone(punch, *obj, std::move(CompleteAction));
+    bh::TweenHandle landing = bh::tween::punchScale(*obj, bh::Vec3::one(), seconds, 1, 1);
+    landing.speedBased();
+    landWhenDone(landing, *obj, std::move(CompleteAction));
 }
 
 void ProductionArea_Base::PressAllProducts() {
