@@ -38,7 +38,7 @@ void Items_In_Player_UI_Manager::Update_PlayerUI_Info(RawMaterial rawMaterial, b
     if (!r) return;
     if (!isShown(*r)) {
         if (bh::Object* img = r->ProductImage.get()) img->setActive(true);
-        if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get())
+        if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance())
             if (const RawMaterial_info* info = cat->get_ProductInfo(rawMaterial))
                 r->icon = info->rawMaterial_Icon;
         r->Quantity = 0;
