@@ -74,16 +74,16 @@ Result<std::vector<std::string>> SceneManager::chainFor(const std::string& name)
     // The scene whose code asks: the one being built (its Awake or OnEnable is running), else
     // the one whose Start is running. Its chain counts while its first Starts can still run
     // within the frame: loaded in this frame, or in the last one (its Starts come in this one).
-    const Scene* from = nullptr;
-    if (!building_.empty())
-        from = building_.back();
-    else if (Component* c = world_.runningStart())
-        from = c->object().scene();
     std::vector<std::string> chain;
-    if (from && from->loadOrigin.frame >= 0 &&
-        from->loadOrigin.frame >= world_.time().frameCount - 1) {
-        chain = from->loadOrigin.chain;
-        chain.push_back(from->name());
+    if (!building_.empty()) {
+        chain = building_.back().chain;
+    } else if (Component* c = world_.runningStart()) {
+        const Scene* from = c->object().scene();
+        if (from && from->loadOrigin.frame >= 0 &&
+            from->loadOrigin.frame >= world_.time().frameCount - 1) {
+            chain = from->loadOrigin.chain;
+            chain.push_back(from->name());
+        }
     }
     if (std::find(chain.begin(), chain.end(), name) != chain.end())
         return Error{"load cycle refused: " + joined(chain, name) +
@@ -100,13 +100,22 @@ Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadM
     // are destroyed then and there at the start of a frame (asynchronous loads), or marked for
     // destruction at the end of the frame (synchronous loads, whose caller may be one of them).
     std::vector<std::string> replaced;
-    bool pushed = false;
+    // Popped however the load ends, a hook that throws included.
+    struct Building {
+        std::vector<Scene::LoadOrigin>& stack;
+        bool pushed = false;
+        ~Building() {
+            if (pushed) stack.pop_back();
+        }
+    } building{building_};
     auto replace = [&](Scene& fresh) -> Result<void> {
         if (check)
             if (Result<void> r = check(fresh); !r) return r;
         fresh.loadOrigin = {world_.time().frameCount, std::move(chain)};
-        building_.push_back(&fresh);
-        pushed = true;
+        // Kept by value: a load inside the scene's Awake may replace and free the scene.
+        building_.push_back(fresh.loadOrigin);
+        building_.back().chain.push_back(fresh.name());
+        building.pushed = true;
         if (mode != LoadMode::Single) return {};
         std::vector<Scene*> old;
         for (size_t i = 1; i < world_.sceneCount(); ++i)
@@ -120,7 +129,6 @@ Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadM
         return {};
     };
     auto made = SceneLoader::load(world_, name, buildIndex, replace);
-    if (pushed) building_.pop_back();
     if (!made) return made;
     Scene* scene = *made;
     for (const std::string& oldName : replaced)

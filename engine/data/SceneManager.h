@@ -109,7 +109,8 @@ class SceneManager : public WorldSystem {
     World& world_;
     std::vector<std::string> buildList_;
     std::string buildListError_;
-    std::vector<Scene*> building_;  // scenes whose Awake/OnEnable is running, innermost last
+    // Scenes whose Awake/OnEnable is running, innermost last: each one's chain, itself included.
+    std::vector<Scene::LoadOrigin> building_;
     std::vector<Pending> pending_;
     std::vector<std::pair<int, LoadedCallback>> loaded_;
     std::vector<std::pair<int, UnloadedCallback>> unloaded_;
