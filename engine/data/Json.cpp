@@ -65,7 +65,7 @@ class DomBuilder {
     bool start_object(size_t) { return open(Json::object()); }
     bool start_array(size_t) { return open(Json::array()); }
     bool key(std::string& k) {
-        stack_.back().token = std::move(k);
+        stack_.back().key = std::move(k);
         return true;
     }
     bool end_object() { return close(); }
@@ -73,8 +73,6 @@ class DomBuilder {
     bool parse_error(size_t position, const std::string& lastToken,
                      const nlohmann::detail::exception& ex) {
         position_ = position;
-        if (!stack_.empty() && stack_.back().container->is_array())
-            stack_.back().token = std::to_string(stack_.back().container->size());
         if (dynamic_cast<const Json::parse_error*>(&ex)) {
             // nlohmann's text repeats the position as "parse error at line L, column C: ";
             // keep only the reason after it.
@@ -104,15 +102,23 @@ class DomBuilder {
     size_t position() const { return position_; }
     const std::string& what() const { return what_; }
     std::vector<std::string> path() const {
+        // In a list, an open container is the last value; at the top, the failing value is the
+        // one after the last.
         std::vector<std::string> p;
-        for (const Level& l : stack_) p.push_back(l.token);
+        for (size_t i = 0; i < stack_.size(); ++i) {
+            const Level& l = stack_[i];
+            size_t n = l.container->is_array() ? l.container->size() : 0;
+            p.push_back(!l.container->is_array() ? l.key
+                        : i + 1 < stack_.size()  ? std::to_string(n - 1)
+                                                 : std::to_string(n));
+        }
         return p;
     }
 
   private:
     struct Level {
         Json* container;
-        std::string token;  // the key, or the list index, of the value being read
+        std::string key;  // in an object, the key of the value being read
     };
     // Open containers are each the last value of the one above, which gets nothing new while
     // they are open: the pointers stay good.
@@ -123,11 +129,10 @@ class DomBuilder {
         }
         Level& top = stack_.back();
         if (top.container->is_array()) {
-            top.token = std::to_string(top.container->size());
             top.container->push_back(std::move(v));
             return &top.container->back();
         }
-        Json& slot = (*top.container)[top.token];
+        Json& slot = (*top.container)[top.key];
         slot = std::move(v);
         return &slot;
     }
