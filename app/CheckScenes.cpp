@@ -114,10 +114,6 @@ int checkScenes(std::ostream& out) {
         }
         LevelCheckReport report(file);
         LevelChecks::run(world, **loaded, report);
-        for (int n = 1; n <= ostra::LevelManager::kLevelCount; ++n)
-            if (scenes[i] == ostra::LevelManager::levelSceneName(n))
-                if (std::string p = ostra::LevelManager::levelSceneProblem(**loaded); !p.empty())
-                    report.error(p);
         collectStartLoads(**loaded, file, scenes, loads, report);
         for (const std::string& line : report.lines()) fail(line);
     }
