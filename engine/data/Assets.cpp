@@ -87,7 +87,7 @@ Result<const Json*> Assets::templateDocument(std::string_view name) {
     if (!text) return Error{displayPath(path) + ": " + text.error()};
     json::ParseFailure failure;
     auto doc = json::parse(*text, &failure);
-    if (!doc) return Error{SceneLoader::parseError(displayPath(path), failure, true)};
+    if (!doc) return Error{SceneLoader::parseError(displayPath(path), failure, key)};
     if (!doc->is_object())
         return Error{displayPath(path) + ": a template file holds one object, got " +
                      json::describe(*doc)};

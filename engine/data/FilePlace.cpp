@@ -64,15 +64,18 @@ bool isIndex(const std::string& token) {
 }  // namespace
 
 std::string FilePlace::describe(const Json& doc, const std::vector<std::string>& path,
-                                bool templateFile) {
+                                std::string_view templateName) {
     const Json* list = nullptr;  // the list holding the current object node
     size_t index = 0;
     size_t i = 0;
     std::string object;
     const Json* node = nullptr;
-    if (templateFile) {
+    if (!templateName.empty()) {
         node = &doc;
         object = nodeName(doc);
+        // An unnamed template root takes the template's name (its last path segment).
+        if (doc.is_object() && !doc.contains("name") && !doc.contains("template"))
+            object = std::string(templateName.substr(templateName.rfind('/') + 1));
     } else {
         const Json* objects = child(&doc, "objects");
         if (path.size() < 2 || path[0] != "objects" || !objects || !objects->is_array() ||

@@ -388,7 +388,7 @@ class Builder {
 }  // namespace
 
 std::string SceneLoader::parseError(std::string_view file, const json::ParseFailure& failure,
-                                    bool templateFile) {
+                                    std::string_view templateName) {
     std::string f(file);
     if (failure.path.empty()) return f + ": bad JSON at " + failure.message;
     // A value refused while parsing: the object and field it belongs to, then where it is.
@@ -398,7 +398,7 @@ std::string SceneLoader::parseError(std::string_view file, const json::ParseFail
         at = message.substr(0, colon);
         message = message.substr(colon + 2);
     }
-    return f + ": " + FilePlace::describe(failure.partial, failure.path, templateFile) + ": " +
+    return f + ": " + FilePlace::describe(failure.partial, failure.path, templateName) + ": " +
            message + (at.empty() ? "" : " (" + at + ")");
 }
 
@@ -422,7 +422,7 @@ Result<Scene*> SceneLoader::loadText(World& world, std::string_view text,
                                      int buildIndex, const BeforeAwake& beforeAwake) {
     json::ParseFailure failure;
     auto doc = json::parse(text, &failure);
-    if (!doc) return Error{SceneLoader::parseError(file, failure, false)};
+    if (!doc) return Error{SceneLoader::parseError(file, failure)};
     return loadDocument(world, *doc, sceneName, file, buildIndex, beforeAwake);
 }
 

@@ -42,9 +42,9 @@ class SceneLoader {
 
     /// The error for a file that did not parse: "<file>: bad JSON at line L, column C: what",
     /// or, for a value the JSON library refused, "<file>: object "A/B", component "T", field
-    /// "f": what (line L, column C)".
+    /// "f": what (line L, column C)". `templateName` is given for a template file.
     static std::string parseError(std::string_view file, const json::ParseFailure& failure,
-                                  bool templateFile);
+                                  std::string_view templateName = {});
 
     /// Builds an instance of a template under `parent` (or as a root of `scene`, or of the
     /// active scene). With `position`/`rotation` the root is placed there in world space;

@@ -27,6 +27,7 @@ class BadFilesTest : public DataTest {
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
         fs::copy(fixturesDir() + "/templates", root / "templates");
+        fs::create_directories(root / "templates" / "Dir");
         bh::Assets::get().setRoot(root.string());
     }
     ~BadFilesTest() override { fs::remove_all(root); }
@@ -65,6 +66,8 @@ std::string nested(int depth, const std::string& open, const std::string& inner,
 TEST_F(BadFilesTest, NumbersTooLargeForADoubleNameTheObjectAndField) {
     write(templ("Overflowing"), R"({"name": "Top", "children": [
   {"name": "Inner", "components": [{"type": "Probe", "fields": {"i32": 1, "f": 1e309}}]}]})");
+    write(templ("Dir/Bare"),
+          R"({"components": [{"type": "Probe", "fields": {"v2": [0, 1e309]}}]})");
     struct Case {
         const char* text;
         const char* error;
@@ -82,6 +85,9 @@ TEST_F(BadFilesTest, NumbersTooLargeForADoubleNameTheObjectAndField) {
          R"(object "Shelf/Slot", component "Probe", field "d": number 1e309 is out of range)"},
         {R"({"scene": 1e309, "objects": []})",
          R"(mem.scene.json: top level: number 1e309 is out of range)"},
+        {R"({"objects": [{"template": "Dir/Bare"}]})",
+         R"(templates/Dir/Bare.template.json: object "Bare", component "Probe", field "v2[1]": )"
+         R"(number 1e309 is out of range)"},
         {R"({"objects": [{"name": "A", "children": [{"template": "Overflowing"}]}]})",
          R"(templates/Overflowing.template.json: object "Top/Inner", component "Probe", field "f": number 1e309 is out of range (line 2, column)"},
     };
