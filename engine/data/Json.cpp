@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "engine/platform/DataFolder.h"
 
@@ -185,6 +184,7 @@ Result<Json> parse(std::string_view text, ParseFailure* failure, int maxDepth) {
         return fail("line 1, column 1: " + std::string(e.what()));
     }
     if (ok) return std::move(dom.root());
+    // The scan above finds any nesting first; the builder's own count is the guard behind it.
     if (dom.tooDeep()) return fail("line 1, column 1: " + depthError(maxDepth));
     // position is the 1-based offset of the character where parsing failed (0-based for a
     // refused value, which points at its first character).
