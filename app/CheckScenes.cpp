@@ -10,18 +10,18 @@
 
 namespace app {
 
-int checkScenes(std::ostream& out) {
+int checkScenes(bh::Context& context, std::ostream& out) {
     std::vector<std::string> scenes;
     {
-        bh::World probe;
+        bh::World probe(context);
         scenes = probe.system<bh::SceneManager>().buildList();
     }
     int errors = 0;
     for (size_t i = 0; i < scenes.size(); ++i) {
         // Each scene in a world of its own: scenes that open others when they start are
         // checked as they are written, not with what they would load.
-        bh::World world;
-        std::string file = bh::Assets::get().displayPath(bh::Assets::get().scenePath(scenes[i]));
+        bh::World world(context);
+        std::string file = context.assets().displayPath(context.assets().scenePath(scenes[i]));
         auto loaded = bh::SceneLoader::load(world, scenes[i], static_cast<int>(i));
         if (!loaded) {
             out << loaded.error() << "\n";

@@ -20,14 +20,14 @@ const std::vector<std::string>& defaultBuildList() {
 }  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world), buildList_(defaultBuildList()) {
-    std::string path = Assets::get().root() + "/scenes/build-list.json";
+    std::string path = world_.context().assets().root() + "/scenes/build-list.json";
     if (auto r = loadBuildList(path); !r)
         Log::warning(r.error() + "; using the default build list");
     world_.addHook(Phase::Input, kHookOrder, [this] { runPending(); });
 }
 
 Result<void> SceneManager::loadBuildList(const std::string& path) {
-    std::string shown = Assets::get().displayPath(path);
+    std::string shown = world_.context().assets().displayPath(path);
     auto text = json::readFile(path);
     if (!text) return Error{text.error()};
     auto doc = json::parse(*text);

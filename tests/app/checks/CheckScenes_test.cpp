@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/CheckScenes.h"
+#include "engine/core/Context.h"
 #include "engine/data/Assets.h"
 #include "engine/platform/Log.h"
 
@@ -22,13 +23,9 @@ class CheckScenesTest : public ::testing::Test {
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::copy(fs::path(BUNHOUSE_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
-        bh::Assets::get().setRoot(dir.string());
+        context.assets().setRoot(dir.string());
     }
-    void TearDown() override {
-        bh::Assets::get().setRoot((fs::path(BUNHOUSE_SOURCE_DIR) / "assets").string());
-        fs::remove_all(dir);
-        bh::Log::setLevel(bh::LogLevel::Error);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     nlohmann::json readLevel(const char* name) {
         std::ifstream in(dir / "scenes" / (std::string(name) + ".scene.json"));
         return nlohmann::json::parse(in);
@@ -51,12 +48,13 @@ class CheckScenesTest : public ::testing::Test {
                 if (auto* hit = findComponent(ch, type)) return hit;
         return nullptr;
     }
+    bh::Context context;
     fs::path dir;
 };
 
 TEST_F(CheckScenesTest, ShippedScenesAreClean) {
     std::ostringstream out;
-    EXPECT_EQ(app::checkScenes(out), 0) << out.str();
+    EXPECT_EQ(app::checkScenes(context, out), 0) << out.str();
 }
 
 TEST_F(CheckScenesTest, ReportsLevelDataErrorsWithFileObjectAndField) {
@@ -69,7 +67,7 @@ TEST_F(CheckScenesTest, ReportsLevelDataErrorsWithFileObjectAndField) {
     writeLevel("Level_01", doc);
 
     std::ostringstream out;
-    EXPECT_EQ(app::checkScenes(out), 1);
+    EXPECT_EQ(app::checkScenes(context, out), 1);
     const std::string report = out.str();
     EXPECT_NE(report.find("scenes/Level_01.scene.json: object \"Level\", component "
                           "\"Level_Base\", field \"All_Objs_GatherAble\""),
@@ -85,6 +83,6 @@ TEST_F(CheckScenesTest, ALoadErrorIsReported) {
     std::ofstream(dir / "scenes" / "Level_03.scene.json")
         << "{\"scene\": \"Level_03\", \"objects\": [";
     std::ostringstream out;
-    EXPECT_EQ(app::checkScenes(out), 1);
+    EXPECT_EQ(app::checkScenes(context, out), 1);
     EXPECT_NE(out.str().find("Level_03.scene.json"), std::string::npos) << out.str();
 }

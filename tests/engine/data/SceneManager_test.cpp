@@ -138,8 +138,8 @@ TEST_F(SceneManagerTest, FailedAndUnloadOperations) {
 }
 
 TEST_F(SceneManagerTest, TheGameBuildListHasEveryScene) {
-    bh::Assets::get().setRoot(std::string(BUNHOUSE_SOURCE_DIR) + "/assets");
     bh::World game;
+    game.context().assets().setRoot(std::string(BUNHOUSE_SOURCE_DIR) + "/assets");
     auto& sm = game.system<bh::SceneManager>();
     ASSERT_GE(sm.buildList().size(), 7u);
     EXPECT_EQ(sm.buildList()[0], "Boot");
@@ -148,7 +148,7 @@ TEST_F(SceneManagerTest, TheGameBuildListHasEveryScene) {
     // Every listed scene has a file that parses (loading them needs the game's components;
     // the game's own scene checks do that).
     for (const std::string& name : sm.buildList()) {
-        auto text = bh::json::readFile(bh::Assets::get().scenePath(name));
+        auto text = bh::json::readFile(game.context().assets().scenePath(name));
         ASSERT_TRUE(text) << text.error();
         auto doc = bh::json::parse(*text);
         EXPECT_TRUE(doc) << name << ": " << doc.error();
