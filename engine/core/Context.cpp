@@ -47,13 +47,23 @@ bool isLiving(const Context* context, const World* world) {
 
 }  // namespace
 
+struct Context::Parts {
+    Assets assets;
+    PrefStore prefs;
+    DataFolderState dataFolder;
+    InputState input;
+    Logger log;
+    HapticsState haptics;
+};
+
 Context::Context()
-    : assets_(std::make_unique<Assets>()),
-      prefs_(std::make_unique<PrefStore>()),
-      dataFolder_(std::make_unique<DataFolderState>()),
-      input_(std::make_unique<InputState>()),
-      log_(std::make_unique<Logger>()),
-      haptics_(std::make_unique<HapticsState>()) {
+    : parts_(std::make_unique<Parts>()),
+      assets_(&parts_->assets),
+      prefs_(&parts_->prefs),
+      dataFolder_(&parts_->dataFolder),
+      input_(&parts_->input),
+      log_(&parts_->log),
+      haptics_(&parts_->haptics) {
     for (uint32_t i = 1; i < detail::kSlotTables && handleTable_ == 0; ++i)
         if (!g_tableTaken[i]) {
             g_tableTaken[i] = true;

@@ -67,13 +67,15 @@ class Context {
     static inline Context* current_ = nullptr;
     static inline World* currentWorld_ = nullptr;
 
+    struct Parts;  // what the pointers below point into, in one allocation
+    std::unique_ptr<Parts> parts_;
     uint32_t handleTable_ = 0;
-    std::unique_ptr<Assets> assets_;
-    std::unique_ptr<PrefStore> prefs_;
-    std::unique_ptr<DataFolderState> dataFolder_;
-    std::unique_ptr<InputState> input_;
-    std::unique_ptr<Logger> log_;
-    std::unique_ptr<HapticsState> haptics_;
+    Assets* assets_;
+    PrefStore* prefs_;
+    DataFolderState* dataFolder_;
+    InputState* input_;
+    Logger* log_;
+    HapticsState* haptics_;
 };
 
 /// Makes a world and its context current until the end of the scope, then puts back what was
