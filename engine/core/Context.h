@@ -1,5 +1,5 @@
 #pragma once
-// The engine context: everything the engine keeps besides the scenes themselves. The handle slot
+// The engine context: everything the engine keeps besides the scenes themselves: the handle slot
 // table, the assets folder and its template cache, the preference store, the data folder, the
 // input state, the log settings and sinks, and the haptics sink and counts.
 //
