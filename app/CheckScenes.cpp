@@ -81,7 +81,7 @@ std::vector<std::string> pathBetween(const std::vector<StartLoad>& loads, const 
 
 }  // namespace
 
-int checkScenes(std::ostream& out) {
+int checkScenes(bh::Context& context, std::ostream& out) {
     int errors = 0;
     auto fail = [&](const std::string& line) {
         out << line << "\n";
@@ -90,10 +90,10 @@ int checkScenes(std::ostream& out) {
     // The build list by the rules the start of a run applies.
     std::vector<std::string> scenes;
     {
-        bh::World probe;
+        bh::World probe(context);
         auto& manager = probe.system<bh::SceneManager>();
         const std::string listFile =
-            bh::Assets::get().displayPath(bh::SceneManager::buildListPath());
+            context.assets().displayPath(bh::SceneManager::buildListPath(context.assets()));
         if (!manager.buildListError().empty())
             fail(manager.buildListError());
         else if (std::string p = ostra::LevelManager::buildListProblem(manager.buildList());
@@ -105,8 +105,8 @@ int checkScenes(std::ostream& out) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         // Each scene in a world of its own: scenes that open others when they start are
         // checked as they are written, not with what they would load.
-        bh::World world;
-        std::string file = bh::Assets::get().displayPath(bh::Assets::get().scenePath(scenes[i]));
+        bh::World world(context);
+        std::string file = context.assets().displayPath(context.assets().scenePath(scenes[i]));
         auto loaded = bh::SceneLoader::load(world, scenes[i], static_cast<int>(i));
         if (!loaded) {
             fail(loaded.error());
