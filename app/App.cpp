@@ -22,6 +22,8 @@ namespace app {
 
 App::App(Options options) : options_(std::move(options)) {
     world_ = std::make_unique<bh::World>(context_, options_.seed);
+    world_->system<bh::SceneManager>().addLoadFailed(
+        [this](const std::string&, const std::string& error) { loadFailures_.push_back(error); });
     registerCommands();
 }
 
@@ -48,6 +50,14 @@ bool App::init() {
                   << ec.message() << "\n";
         return false;
     }
+    // One game per data folder: a second one would save over the first one's progress.
+    if (bh::FileResult lock = bh::DataFolder::lock(); !lock.ok()) {
+        std::cerr << "bunhouse: " << lock.message
+                  << (lock.status == bh::FileStatus::Busy ? "; quit it or use another --data-dir"
+                                                          : "")
+                  << "\n";
+        return false;
+    }
     bh::PlayerPrefs::open(bh::DataFolder::path());
     if (!options_.assetsDir.empty()) context_.assets().setRoot(options_.assetsDir);
     return true;
@@ -71,11 +81,18 @@ bool App::startGame() {
         return false;
     }
     auto boot = scenes.loadScene(0, bh::LoadMode::Single);
-    if (!boot) {
-        std::cerr << "bunhouse: " << boot.error() << "\n";
+    if (!boot || loadFailed()) {
+        std::cerr << "bunhouse: " << takeLoadFailures() << "\n";
         return false;
     }
     return true;
+}
+
+std::string App::takeLoadFailures() {
+    std::string out;
+    for (const std::string& e : loadFailures_) out += (out.empty() ? "" : "\n") + e;
+    loadFailures_.clear();
+    return out;
 }
 
 void App::frame() {
@@ -83,10 +100,11 @@ void App::frame() {
     flushPrefs(false);
 }
 
-void App::runSeconds(double seconds) {
+bool App::runSeconds(double seconds) {
     // Counted in frames, so a paused clock (time scale 0) cannot hold the run forever.
     const long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
-    for (long long i = 0; i < frames; ++i) frame();
+    for (long long i = 0; i < frames && !loadFailed(); ++i) frame();
+    return !loadFailed();
 }
 
 namespace {
@@ -106,6 +124,11 @@ int App::runRealTime(bool status) {
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kFrameTime));
     while (!g_interrupted) {
         frame();
+        if (loadFailed()) {
+            if (status) std::cerr << "\n";
+            std::cerr << "bunhouse: " << takeLoadFailures() << "\n";
+            return 1;
+        }
         if (status && clock::now() - lastStatus >= std::chrono::seconds(1)) {
             lastStatus = clock::now();
             std::cerr << "\r" << statusLine() << "   " << std::flush;
@@ -166,14 +189,21 @@ void App::registerCommands() {
     driver_.add("time", "time", [=](const Driver::Args&) { return timeMembers(); });
     driver_.add("step", "step <frames>", [=, this](const Driver::Args& a) {
         long long n = Driver::integer(a, 0, "frames");
-        if (n < 0 || n > 10'000'000) throw DriverError("frames must be from 0 to 10000000");
-        for (long long i = 0; i < n; ++i) frame();
+        if (n < 0 || n > kMaxRunFrames)
+            throw DriverError("frames must be from 0 to " + std::to_string(kMaxRunFrames) +
+                              " (one simulated hour)");
+        takeLoadFailures();
+        for (long long i = 0; i < n && !loadFailed(); ++i) frame();
+        if (loadFailed()) throw DriverError(takeLoadFailures());
         return timeMembers();
     });
     driver_.add("run", "run <seconds>", [=, this](const Driver::Args& a) {
         double s = Driver::number(a, 0, "seconds");
-        if (s < 0 || s > 1e6) throw DriverError("seconds must be from 0 to 1000000");
-        runSeconds(s);
+        if (s < 0 || s > kMaxRunSeconds)
+            throw DriverError("seconds must be from 0 to " + std::to_string(kMaxRunSeconds) +
+                              " (one simulated hour)");
+        takeLoadFailures();
+        if (!runSeconds(s)) throw DriverError(takeLoadFailures());
         return timeMembers();
     });
     addSceneCommands(*this, driver_);
@@ -216,7 +246,10 @@ void App::registerCommands() {
             } else {
                 throw DriverError("type must be int, float or string, got \"" + type + "\"");
             }
-            if (a.size() > 3) throw DriverError("too many arguments (quote a value with spaces)");
+            // Saved at once, so a script learns here whether the value will outlive the run.
+            if (!context_.prefs().Save())
+                throw DriverError("the value is set for this run but could not be saved: " +
+                                  context_.prefs().lastSaveError());
             return nlohmann::json::object();
         });
 }

@@ -3,6 +3,8 @@
 // it, the scene list, the frame loop, and the driver's commands.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/Driver.h"
 #include "app/Options.h"
@@ -23,7 +25,13 @@ class App {
     bool startGame();
     /// One frame at the fixed headless frame time.
     void frame();
-    void runSeconds(double seconds);
+    /// Runs that many simulated seconds; stops early (false) when a scene load fails.
+    bool runSeconds(double seconds);
+    /// The errors of scene loads that failed since the last takeLoadFailures, one per line, and
+    /// forgets them; "" when none failed. A level whose data cannot load shows up here: a run
+    /// without a player at the keyboard ends on it (exit 1), the window shows it.
+    std::string takeLoadFailures();
+    bool loadFailed() const { return !loadFailures_.empty(); }
     /// Runs headless at the frame rate of real time until interrupted; with `status`, keeps a
     /// one-line summary on standard error.
     int runRealTime(bool status);
@@ -37,6 +45,10 @@ class App {
     Driver& driver() { return driver_; }
     const Options& options() const { return options_; }
     static constexpr double kFrameTime = 1.0 / 60.0;
+    /// The longest run one driver command or --seconds may ask for: one simulated hour, which
+    /// takes minutes of real time. Longer sessions chain commands.
+    static constexpr int kMaxRunSeconds = kMaxSeconds;
+    static constexpr long long kMaxRunFrames = kMaxRunSeconds * 60LL;
 
   private:
     void registerCommands();
@@ -47,6 +59,7 @@ class App {
     std::unique_ptr<bh::World> world_;
     Driver driver_;
     double lastPrefsFlush_ = 0;
+    std::vector<std::string> loadFailures_;
 };
 
 }  // namespace app

@@ -7,7 +7,13 @@
 namespace app {
 
 void Driver::add(const std::string& name, std::string usage, Command fn) {
-    commands_[name] = Entry{std::move(usage), std::move(fn)};
+    size_t maxArgs = 0;
+    int depth = 0;
+    for (char c : usage) {
+        if ((c == '<' || c == '[') && depth++ == 0) ++maxArgs;
+        if ((c == '>' || c == ']') && depth > 0) --depth;
+    }
+    commands_[name] = Entry{std::move(usage), std::move(fn), maxArgs};
 }
 
 Driver::Args Driver::split(const std::string& line) {
@@ -71,13 +77,16 @@ std::string Driver::handle(const std::string& line, bool& quit) {
         auto it = commands_.find(args[0]);
         if (it == commands_.end()) throw DriverError("unknown command \"" + args[0] + "\"");
         Args rest(args.begin() + 1, args.end());
+        if (rest.size() > it->second.maxArgs)
+            throw DriverError("too many arguments (usage: " + it->second.usage +
+                              "; quote a word with spaces)");
         nlohmann::json members = it->second.fn(rest);
         answer = {{"ok", true}};
         if (members.is_object())
             for (auto& [k, v] : members.items()) answer[k] = v;
         if (args[0] == "quit") quit = true;
     } catch (const DriverError& e) {
-        answer = {{"ok", false}, {"error", e.what()}};
+        answer = {{"ok", false}, {"error", e.message()}};
     } catch (const std::exception& e) {
         answer = {{"ok", false}, {"error", std::string("internal error: ") + e.what()}};
     }

@@ -13,7 +13,13 @@ namespace app {
 
 class DriverError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit DriverError(std::string message)
+        : std::runtime_error(message), message_(std::move(message)) {}
+    /// The whole text: what() stops at the first NUL byte, which a quoted word may hold.
+    const std::string& message() const { return message_; }
+
+  private:
+    std::string message_;
 };
 
 class Driver {
@@ -22,6 +28,8 @@ class Driver {
     /// A command answers with the members to add to {"ok": true}, or throws DriverError.
     using Command = std::function<nlohmann::json(const Args&)>;
 
+    /// The usage names the arguments, "<x>" each and "[x]" each optional one; a line with more
+    /// arguments than that is refused before the command runs.
     void add(const std::string& name, std::string usage, Command fn);
     /// Handles one line; returns the answer (without newline). Sets `quit` on "quit".
     std::string handle(const std::string& line, bool& quit);
@@ -37,6 +45,7 @@ class Driver {
     struct Entry {
         std::string usage;
         Command fn;
+        size_t maxArgs = 0;
     };
     std::map<std::string, Entry> commands_;
 };

@@ -20,12 +20,14 @@ bool toInt(const std::string& s, T& v) {
 const char* usageText() {
     return "usage: bunhouse [flags]\n"
            "  --headless           run without a window\n"
-           "  --seconds N          run N simulated seconds, print a one-line JSON summary, exit\n"
+           "  --seconds N          run N simulated seconds (at most 3600), print a one-line JSON\n"
+           "                       summary, exit\n"
            "  --driver             serve the line protocol on standard input and output\n"
            "  --seed S             seed of the random source (default 1)\n"
            "  --data-dir DIR       persistent data folder (default $XDG_DATA_HOME/bunhouse)\n"
            "  --assets DIR         assets folder (default: the built-in one)\n"
-           "  --log-level L        debug, warning, error or off (default: error headless, warning in a window)\n"
+           "  --log-level L        debug, warning, error or off (default: error headless, warning "
+           "in a window)\n"
            "  --level K            start in level K (1 to 5) instead of the saved one\n"
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
@@ -63,8 +65,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--seconds") {
             double d;
             if (!value(v)) return false;
-            if (!toDouble(v, d) || d < 0) {
-                error = "--seconds needs a number of seconds, got \"" + v + "\"";
+            if (!toDouble(v, d) || d < 0 || d > kMaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(kMaxSeconds) + " (one simulated hour), got \"" + v + "\"";
                 return false;
             }
             o.seconds = d;
@@ -88,6 +91,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            // An empty word would otherwise mean the default folder, not the one asked for.
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder, got \"\"";
+                return false;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
         } else if (a == "--log-level") {

@@ -6,6 +6,9 @@
 
 namespace app {
 
+/// The longest --seconds run: one simulated hour (App::kMaxRunSeconds).
+inline constexpr int kMaxSeconds = 3600;
+
 struct Options {
     bool headless = false;
     bool driver = false;

@@ -45,9 +45,13 @@ void addSceneCommands(App& app, Driver& driver) {
         if (a.size() > 1 && !additive)
             throw DriverError("the second word may only be \"additive\"");
         auto& scenes = app.world().system<bh::SceneManager>();
+        if (scenes.buildIndexOf(name) < 0)
+            throw DriverError("scene \"" + name + "\" is not on the build list");
+        app.takeLoadFailures();
         auto result =
             scenes.loadScene(name, additive ? bh::LoadMode::Additive : bh::LoadMode::Single);
-        if (!result) throw DriverError(result.error());
+        // Also a scene that this one loads as it wakes (the game scene's level).
+        if (!result || app.loadFailed()) throw DriverError(app.takeLoadFailures());
         return nlohmann::json{{"scene", name}, {"objects", app.world().objectCount()}};
     });
     driver.add("find", "find <ComponentType>", [&app](const Driver::Args& a) {

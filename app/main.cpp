@@ -43,7 +43,10 @@ int main(int argc, char** argv) {
     }
 #endif
     if (options.seconds) {
-        game.runSeconds(*options.seconds);
+        if (!game.runSeconds(*options.seconds)) {
+            std::cerr << "bunhouse: " << game.takeLoadFailures() << "\n";
+            return 1;
+        }
         std::cout << game.summary().dump() << "\n";
         return 0;
     }

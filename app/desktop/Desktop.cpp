@@ -63,12 +63,19 @@ int takeScreenshot(App& game, const DesktopOptions& o) {
     // The last few frames are drawn too, so walking characters are caught mid-stride.
     constexpr int kWarmFrames = 8;
     double lead = std::max(0.0, o.seconds - kWarmFrames * App::kFrameTime);
-    game.runSeconds(lead);
+    if (!game.runSeconds(lead)) {
+        std::cerr << "bunhouse: " << game.takeLoadFailures() << "\n";
+        return 1;
+    }
     std::vector<unsigned char> pixels;
     double end = o.seconds - 1e-9;
-    while (world.time().time < end) {
+    while (world.time().time < end && !game.loadFailed()) {
         game.frame();
         frame.render(world, o.width, o.height, static_cast<float>(App::kFrameTime));
+    }
+    if (game.loadFailed()) {
+        std::cerr << "bunhouse: " << game.takeLoadFailures() << "\n";
+        return 1;
     }
     frame.renderToPixels(world, o.width, o.height, static_cast<float>(App::kFrameTime), pixels);
     if (!stbi_write_png(o.screenshot.c_str(), o.width, o.height, 4, pixels.data(), o.width * 4)) {
@@ -87,7 +94,10 @@ int benchRender(App& game, const DesktopOptions& o) {
     bh::World& world = game.world();
     world.system<bh::UISystem>().setScreenSize(static_cast<float>(o.width),
                                                static_cast<float>(o.height));
-    game.runSeconds(o.seconds > 0 ? o.seconds : 5.0);
+    if (!game.runSeconds(o.seconds > 0 ? o.seconds : 5.0)) {
+        std::cerr << "bunhouse: " << game.takeLoadFailures() << "\n";
+        return 1;
+    }
     int w = 0, h = 0;
     std::vector<double> times, sim;
     times.reserve(static_cast<size_t>(o.frames));
@@ -214,8 +224,21 @@ int play(App& game, const DesktopOptions& o) {
     double owed = 0;
     float pixelScale = 1, uiScale = 1;
     bool captureNext = false;
+    // A scene that failed to load stays on screen until the window closes; the game goes on
+    // with what did load.
+    std::string loadError;
     // Made once: a new std::function every frame could allocate.
     const FrameRenderer::Overlay overlay = [&] {
+        if (!loadError.empty()) {
+            ImDrawList* fg = ImGui::GetForegroundDrawList();
+            const float pad = 12 * pixelScale;
+            ImVec2 size = ImGui::CalcTextSize(loadError.c_str(), nullptr, false,
+                                              ImGui::GetIO().DisplaySize.x - 4 * pad);
+            fg->AddRectFilled({pad, pad}, {3 * pad + size.x, 3 * pad + size.y},
+                              IM_COL32(120, 20, 20, 230), 6 * pixelScale);
+            fg->AddText(nullptr, 0, {2 * pad, 2 * pad}, IM_COL32(255, 255, 255, 255),
+                        loadError.c_str(), nullptr, ImGui::GetIO().DisplaySize.x - 4 * pad);
+        }
         if (input.freeStickActive()) {
             ImDrawList* fg = ImGui::GetForegroundDrawList();
             bh::Vec2 b = input.freeStickBase(), k = input.freeStickKnob();
@@ -312,6 +335,12 @@ int play(App& game, const DesktopOptions& o) {
             while (owed >= App::kFrameTime * 0.999) {
                 game.frame();
                 owed -= App::kFrameTime;
+            }
+            if (game.loadFailed()) {
+                std::string now = game.takeLoadFailures();
+                std::cerr << "bunhouse: " << now << "\n";
+                loadError =
+                    (loadError.empty() ? "A scene could not load:\n" : loadError + "\n") + now;
             }
         } else {
             owed = 0;

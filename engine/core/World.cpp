@@ -320,7 +320,14 @@ static std::string pathSegment(const Object& o, const std::vector<Object*>& sibl
 }
 
 std::string World::pathOf(const Object& obj) const {
-    return obj.scene()->name() + "/" + pathInScene(obj);
+    // A scene loaded again on top of itself is "Name#2", as a second sibling is.
+    const Scene* own = obj.scene();
+    int n = 0;
+    for (auto& s : scenes_) {
+        if (s->name() == own->name()) ++n;
+        if (s.get() == own) break;
+    }
+    return own->name() + (n > 1 ? "#" + std::to_string(n) : std::string()) + "/" + pathInScene(obj);
 }
 
 std::string World::pathInScene(const Object& obj) {
@@ -361,7 +368,23 @@ Object* World::findByPath(std::string_view path) const {
     };
     std::string_view rest = path;
     std::string_view sceneName = next(rest);
-    Scene* scene = findScene(sceneName);
+    // "Name#K": the K-th loaded scene of that name, as among siblings.
+    int want = 1;
+    if (size_t h = sceneName.rfind('#'); h != std::string_view::npos) {
+        int v = 0;
+        auto r = std::from_chars(sceneName.data() + h + 1, sceneName.data() + sceneName.size(), v);
+        if (r.ec == std::errc() && r.ptr == sceneName.data() + sceneName.size() && v >= 1) {
+            want = v;
+            sceneName = sceneName.substr(0, h);
+        }
+    }
+    Scene* scene = nullptr;
+    int n = 0;
+    for (auto& s : scenes_)
+        if (s->name() == sceneName && ++n == want) {
+            scene = s.get();
+            break;
+        }
     if (!scene || rest.empty()) return nullptr;
     const std::vector<Object*>* siblings = &scene->roots();
     Object* cur = nullptr;

@@ -117,7 +117,8 @@ class World {
     }
     /// Visits every object of every loaded scene in hierarchy order until `fn` returns false.
     void forEachObject(const std::function<bool(Object&)>& fn) const;
-    /// "Scene/Root/Child", with "Name#2" for the second sibling of the same name.
+    /// "Scene/Root/Child", with "Name#2" for the second sibling of the same name, and "Scene#2"
+    /// for the second loaded scene of the same name (a level loaded twice additively).
     std::string pathOf(const Object& obj) const;
     /// pathOf without the scene: "Root/Child", the form a scene file's own errors use.
     static std::string pathInScene(const Object& obj);

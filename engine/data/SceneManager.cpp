@@ -154,17 +154,19 @@ Result<Scene*> SceneManager::loadScene(std::string_view name, LoadMode mode,
                                        const SceneCheck& check) {
     std::string n(name);
     auto chain = chainFor(n);
-    if (!chain) return Error{chain.error()};
-    return load(n, buildIndexOf(name), mode, false, std::move(*chain), check);
+    if (!chain) return reported(n, Error{chain.error()});
+    return reported(n, load(n, buildIndexOf(name), mode, false, std::move(*chain), check));
 }
 
 Result<Scene*> SceneManager::loadScene(int buildIndex, LoadMode mode) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
-        return Error{"no scene at build index " + std::to_string(buildIndex) + " (the build has " +
-                     std::to_string(buildList_.size()) + ")"};
-    auto chain = chainFor(buildList_[buildIndex]);
-    if (!chain) return Error{chain.error()};
-    return load(buildList_[buildIndex], buildIndex, mode, false, std::move(*chain));
+        return reported("#" + std::to_string(buildIndex),
+                        Error{"no scene at build index " + std::to_string(buildIndex) +
+                              " (the build has " + std::to_string(buildList_.size()) + ")"});
+    const std::string& name = buildList_[buildIndex];
+    auto chain = chainFor(name);
+    if (!chain) return reported(name, Error{chain.error()});
+    return reported(name, load(name, buildIndex, mode, false, std::move(*chain)));
 }
 
 std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(std::string_view name, LoadMode mode) {
@@ -259,6 +261,21 @@ void SceneManager::removeSceneUnloaded(int id) {
     std::erase_if(unloaded_, [id](auto& p) { return p.first == id; });
 }
 
+int SceneManager::addLoadFailed(FailedCallback fn) {
+    failed_.emplace_back(nextCallbackId_, std::move(fn));
+    return nextCallbackId_++;
+}
+
+void SceneManager::removeLoadFailed(int id) {
+    std::erase_if(failed_, [id](auto& p) { return p.first == id; });
+}
+
+Result<Scene*> SceneManager::reported(const std::string& name, Result<Scene*> r) {
+    if (!r)
+        for (auto& [id, fn] : std::vector(failed_)) fn(name, r.error());
+    return r;
+}
+
 void SceneManager::complete(SceneOperation& op) {
     op.isDone = true;
     op.progress = 1;
@@ -279,12 +296,12 @@ void SceneManager::runPending() {
         if (p.unload) {
             bool done = p.buildIndex == -2 ? false : unloadScene(p.name);
             if (!done) op.error = "cannot unload scene \"" + p.name + "\": it is not loaded";
-        } else if (p.buildIndex == -2) {
-            op.error = "no scene at that build index";
-        } else if (!p.chain) {
-            op.error = p.chain.error();
         } else {
-            auto r = load(p.name, p.buildIndex, p.mode, true, std::move(*p.chain));
+            Result<Scene*> r = p.buildIndex == -2 ? Error{"no scene at that build index"}
+                               : !p.chain
+                                   ? Error{p.chain.error()}
+                                   : load(p.name, p.buildIndex, p.mode, true, std::move(*p.chain));
+            r = reported(p.name, std::move(r));
             if (r)
                 op.scene = *r;
             else

@@ -35,6 +35,8 @@ class SceneManager : public WorldSystem {
   public:
     using LoadedCallback = std::function<void(Scene&, LoadMode)>;
     using UnloadedCallback = std::function<void(const std::string& sceneName)>;
+    using FailedCallback =
+        std::function<void(const std::string& sceneName, const std::string& error)>;
 
     explicit SceneManager(World& world);
 
@@ -86,6 +88,10 @@ class SceneManager : public WorldSystem {
     void removeSceneLoaded(int id);
     int addSceneUnloaded(UnloadedCallback fn);
     void removeSceneUnloaded(int id);
+    /// Called for every load that fails, synchronous or not, at any depth (a scene that a
+    /// loading scene loads included), with the error the caller receives.
+    int addLoadFailed(FailedCallback fn);
+    void removeLoadFailed(int id);
 
     /// Operations still waiting for their frame.
     size_t pendingOperations() const { return pending_.size(); }
@@ -101,6 +107,8 @@ class SceneManager : public WorldSystem {
         Result<std::vector<std::string>> chain;
     };
     void runPending();
+    /// Passes `r` through, telling the load-failed callbacks when it is an error.
+    Result<Scene*> reported(const std::string& name, Result<Scene*> r);
     void complete(SceneOperation& op);
     /// The scenes that lead to a load of `name` asked for now, or the load cycle error.
     Result<std::vector<std::string>> chainFor(const std::string& name) const;
@@ -115,6 +123,7 @@ class SceneManager : public WorldSystem {
     std::vector<Pending> pending_;
     std::vector<std::pair<int, LoadedCallback>> loaded_;
     std::vector<std::pair<int, UnloadedCallback>> unloaded_;
+    std::vector<std::pair<int, FailedCallback>> failed_;
     int nextCallbackId_ = 1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -100,7 +103,30 @@ DataFolder::Path homeDirectory() {
     return {};
 }
 
+// False only when no process of that id exists; EPERM means one exists that we may not signal.
+bool processAlive(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The writer's process id in "<pid>-<n>", or -1 when the rest of the name has no such form.
+long writerPid(std::string_view rest) {
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 10) return -1;
+    long pid = 0;
+    for (size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return -1;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid;
+}
+
 }  // namespace
+
+DataFolderState::~DataFolderState() {
+    if (lockFd >= 0) ::close(lockFd);
+}
 
 void DataFolder::setDirectory(Path dir) {
     std::error_code ec;
@@ -322,12 +348,59 @@ int DataFolder::removeLeftoverTemporaries(const Path& dir, std::string_view name
     for (auto it = std::filesystem::directory_iterator(dir, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string file = it->path().filename().string();
-        if (file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0)
-            found.push_back(it->path());
+        if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = writerPid(std::string_view(file).substr(prefix.size()));
+        if (pid > 0 && !processAlive(pid)) found.push_back(it->path());
     }
     for (const Path& p : found)
         if (::unlink(p.c_str()) == 0) ++removed;
     return removed;
+}
+
+}  // namespace bh
+
+namespace bh {
+
+FileResult DataFolder::lock() {
+    DataFolderState& st = state();
+    if (st.lockFd >= 0) return {};
+    return lock(path(), st.lockFd);
+}
+
+FileResult DataFolder::lock(const Path& dir, int& fd) {
+    Path p = dir / Path(std::string(kLockFileName));
+    int f = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (f < 0) return ioFailure("cannot open the lock file", p, errno);
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        if (err != EWOULDBLOCK) {
+            ::close(f);
+            return ioFailure("cannot lock", p, err);
+        }
+        char buf[32] = {};
+        ssize_t n = ::pread(f, buf, sizeof buf - 1, 0);
+        ::close(f);
+        std::string holder;
+        for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) holder += buf[i];
+        return failure(FileStatus::Busy,
+                       "the data folder " + dir.string() + " is in use by another running game" +
+                           (holder.empty() ? std::string() : " (process " + holder + ")"));
+    }
+    // The holder's id, for the message another instance shows; the lock itself is the flock.
+    std::string pid = std::to_string(::getpid()) + "\n";
+    // A failure to note it costs only the id in that message.
+    [[maybe_unused]] bool noted =
+        ::ftruncate(f, 0) == 0 &&
+        ::pwrite(f, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    fd = f;
+    return {};
+}
+
+void DataFolder::unlock() {
+    DataFolderState& st = state();
+    if (st.lockFd < 0) return;
+    ::close(st.lockFd);
+    st.lockFd = -1;
 }
 
 }  // namespace bh

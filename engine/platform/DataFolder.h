@@ -19,6 +19,7 @@ enum class FileStatus {
     IoError,     ///< the system refused (permissions, disk full, a directory in the way, ...)
     NotRegular,  ///< a FIFO, a device, a directory or a socket where a file was expected
     TooLarge,    ///< the file is larger than the reader accepts
+    Busy,        ///< another running process holds the data folder's lock
 };
 
 struct FileResult {
@@ -31,6 +32,11 @@ struct FileResult {
 struct DataFolderState {
     std::filesystem::path directory;          ///< set with --data-dir; empty: the default
     std::filesystem::path lastCreateFailure;  ///< so a folder that cannot be made is reported once
+    int lockFd = -1;                          ///< the open lock file while the lock is held
+    DataFolderState() = default;
+    DataFolderState(const DataFolderState&) = delete;
+    DataFolderState& operator=(const DataFolderState&) = delete;
+    ~DataFolderState();  ///< releases the lock
 };
 
 class DataFolder {
@@ -79,11 +85,22 @@ class DataFolder {
     static FileResult removeFile(std::string_view name);
     static FileResult removeFile(const Path& dir, std::string_view name);
 
-    /// Removes temporary files that an interrupted writeFileAtomic of `name` left behind. Returns
-    /// how many were removed.
+    /// Removes temporary files that an interrupted writeFileAtomic of `name` left behind: those
+    /// whose writer (the process id in the name, "<name>.tmp-<pid>-<n>") is no longer running.
+    /// A living process's file may be in the middle of its write and is left alone, as is a
+    /// file whose name holds no process id. Returns how many were removed.
     static int removeLeftoverTemporaries(const Path& dir, std::string_view name);
     /// The prefix of those temporary files: "<name>.tmp-".
     static std::string temporaryPrefix(std::string_view name);
+
+    /// The lock file in the data folder: "bunhouse.lock", holding the owner's process id.
+    static constexpr std::string_view kLockFileName = "bunhouse.lock";
+    /// Takes an exclusive lock (flock) on the current context's folder, held until the context
+    /// goes or unlock(). FileStatus::Busy when another process (or another context of this
+    /// one) holds it; the message names the folder and the holder's process id.
+    static FileResult lock();
+    static FileResult lock(const Path& dir, int& fd);
+    static void unlock();
 };
 
 }  // namespace bh

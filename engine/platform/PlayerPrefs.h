@@ -29,8 +29,11 @@ class PlayerPrefs {
     static constexpr std::string_view kFileName = PrefStore::kFileName;
 
     /// Flushes the store bound before (when dirty), then binds `folder` and loads its file. A
-    /// missing file gives an empty store; an unreadable one is kept aside with a warning and
-    /// gives an empty store; leftover temporary files of an interrupted save are removed.
+    /// missing file gives an empty store. A file that is not a regular file, is larger than
+    /// PrefStore::kMaxFileBytes or cannot be parsed is kept aside (logged as an error) and gives
+    /// an empty store; one with single bad entries is kept aside whole, the good entries are
+    /// kept and saved at once. Temporary files that a dead process's interrupted save left are
+    /// removed (those of a living process are left alone).
     static void open(const std::filesystem::path& folder);
     /// Flushes when dirty, then empties the store and unbinds it.
     static void close();

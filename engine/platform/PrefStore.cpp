@@ -99,9 +99,10 @@ bool entryFromJson(const json& e, PrefStore::Value& out, std::string& why) {
 }
 
 // Parses the file text into `values`. False with a reason when the text as a whole is unusable;
-// single bad entries are skipped with a warning.
+// single bad entries are skipped, each logged as an error, and counted in `dropped`.
 bool parseStore(const std::string& text,
-                std::map<std::string, PrefStore::Value, std::less<>>& values, std::string& why) {
+                std::map<std::string, PrefStore::Value, std::less<>>& values, std::string& why,
+                int& dropped) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return why = "not valid JSON", false;
     if (!doc.is_object()) return why = "not a JSON object", false;
@@ -117,8 +118,10 @@ bool parseStore(const std::string& text,
         std::string entryWhy;
         if (entryFromJson(it.value(), value, entryWhy))
             values.insert_or_assign(it.key(), std::move(value));
-        else
-            Log::warning("PlayerPrefs: skipped entry \"" + it.key() + "\": " + entryWhy);
+        else {
+            ++dropped;
+            Log::error("PlayerPrefs: dropped entry \"" + it.key() + "\": " + entryWhy);
+        }
     }
     return true;
 }
@@ -176,26 +179,40 @@ void PrefStore::load() {
                      " temporary file(s) left by an interrupted save in " + folder_.string());
 
     std::string text;
-    FileResult read = DataFolder::readFile(folder_, kFileName, text);
+    FileResult read = DataFolder::readRegularFile(folder_ / kFileName, kMaxFileBytes, text);
     if (read.status == FileStatus::Missing) return;
     std::string why;
+    int dropped = 0;
     if (read.ok()) {
-        if (parseStore(text, values_, why)) return;
-        values_.clear();
+        if (parseStore(text, values_, why, dropped) && dropped == 0) return;
+        if (dropped > 0)
+            why = std::to_string(dropped) + " entr" + (dropped == 1 ? "y" : "ies") + " dropped, " +
+                  std::to_string(values_.size()) + " kept";
+        else
+            values_.clear();
     } else {
         why = read.message;
     }
 
+    // The whole original file goes aside, so what had to be dropped can still be recovered.
     DataFolder::Path keptAs;
     FileResult aside = DataFolder::keepAside(folder_, kFileName, &keptAs);
     if (aside.ok()) {
-        Log::warning("PlayerPrefs: " + describe(folder_) + " is unreadable (" + why +
-                     "); kept aside as " + keptAs.filename().string() + ", starting empty");
+        Log::error("PlayerPrefs: " + describe(folder_) + " is " +
+                   (dropped > 0 ? "partly unreadable (" : "unreadable (") + why +
+                   "); the whole file is kept aside as " + keptAs.filename().string() +
+                   (dropped > 0 ? "" : ", starting empty"));
+        // Written at once: until then the folder would hold no store at all.
+        if (dropped > 0) {
+            dirty_ = true;
+            Save();
+        }
     } else {
         protectUnreadable_ = true;
-        Log::error("PlayerPrefs: " + describe(folder_) + " is unreadable (" + why +
-                   ") and cannot be kept aside (" + aside.message +
-                   "); starting empty and not saving over it");
+        Log::error("PlayerPrefs: " + describe(folder_) + " is " +
+                   (dropped > 0 ? "partly unreadable (" : "unreadable (") + why +
+                   ") and cannot be kept aside (" + aside.message + "); " +
+                   (dropped > 0 ? "" : "starting empty and ") + "not saving over it");
     }
 }
 
@@ -287,6 +304,7 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Save() {
     if (!bound_) {
+        lastSaveError_ = "no folder is open";
         if (!unboundReported_) {
             unboundReported_ = true;
             Log::warning("PlayerPrefs: no folder is open; preferences are kept in memory only");
@@ -300,12 +318,13 @@ bool PrefStore::Save() {
         if (aside.ok() || aside.status == FileStatus::Missing) {
             protectUnreadable_ = false;
             if (aside.ok())
-                Log::warning("PlayerPrefs: kept the unreadable store aside as " +
-                             keptAs.filename().string());
+                Log::error("PlayerPrefs: kept the unreadable store aside as " +
+                           keptAs.filename().string());
         } else {
+            lastSaveError_ = "not saving over the unreadable " + describe(folder_);
             if (!saveFailureReported_) {
                 saveFailureReported_ = true;
-                Log::error("PlayerPrefs: not saving over the unreadable " + describe(folder_));
+                Log::error("PlayerPrefs: " + lastSaveError_);
             }
             return false;
         }
@@ -315,21 +334,24 @@ bool PrefStore::Save() {
     try {
         text = toJson(values_).dump(1, ' ', false, json::error_handler_t::replace);
     } catch (const std::exception& e) {
-        Log::error(std::string("PlayerPrefs: cannot encode the store: ") + e.what());
+        lastSaveError_ = std::string("cannot encode the store: ") + e.what();
+        Log::error("PlayerPrefs: " + lastSaveError_);
         return false;
     }
     text += '\n';
     FileResult r = DataFolder::writeFileAtomic(folder_, kFileName, text);
     if (!r.ok()) {
+        lastSaveError_ = "save failed: " + r.message;
         if (!saveFailureReported_) {
             saveFailureReported_ = true;
-            Log::warning("PlayerPrefs: save failed: " + r.message);
+            Log::error("PlayerPrefs: " + lastSaveError_);
         }
         dirty_ = true;
         return false;
     }
-    if (saveFailureReported_) Log::warning("PlayerPrefs: saving works again");
+    if (saveFailureReported_) Log::error("PlayerPrefs: saving works again");
     saveFailureReported_ = false;
+    lastSaveError_.clear();
     dirty_ = false;
     return true;
 }

@@ -23,6 +23,9 @@ class PrefStore {
     };
 
     static constexpr std::string_view kFileName = "prefs.json";
+    /// A larger file (or anything but a regular file) is refused and kept aside: a store of a
+    /// few hundred keys takes a few kilobytes.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     void open(const std::filesystem::path& folder);
     void close();
@@ -42,6 +45,8 @@ class PrefStore {
     bool Save();
     bool flushIfDirty() { return !dirty_ || Save(); }
     bool isDirty() const { return dirty_; }
+    /// Why the last Save failed ("" after one that worked).
+    const std::string& lastSaveError() const { return lastSaveError_; }
 
     std::vector<std::pair<std::string, Value>> entries() const {
         return {values_.begin(), values_.end()};
@@ -63,6 +68,7 @@ class PrefStore {
     bool protectUnreadable_ = false;
     bool saveFailureReported_ = false;
     bool unboundReported_ = false;
+    std::string lastSaveError_;
 };
 
 }  // namespace bh

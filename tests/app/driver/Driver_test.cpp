@@ -102,3 +102,66 @@ TEST_F(DriverTest, ScenesCanBeLoadedAndRead) {
     EXPECT_EQ(a[3]["active"], false);
     EXPECT_EQ(a[4]["ok"], false);
 }
+
+TEST_F(DriverTest, ExtraArgumentsAreRefusedBeforeTheCommandActs) {
+    const char* bad[] = {"setpref a int 1 2",      "step 1 2", "run 1 2", "time now", "prefs all",
+                         "load Boot additive now", "quit now"};
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\n";
+    script += "time\nprefs\n";
+    auto a = serve(script);
+    ASSERT_EQ(a.size(), std::size(bad) + 2);
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        EXPECT_EQ(a[i]["ok"], false) << bad[i];
+        EXPECT_NE(a[i]["error"].get<std::string>().find("too many arguments"), std::string::npos)
+            << bad[i] << ": " << a[i]["error"];
+    }
+    EXPECT_EQ(a[std::size(bad)]["frame"], 0) << "no frame ran";
+    EXPECT_EQ(a.back()["prefs"], nlohmann::json::object()) << "nothing was stored";
+}
+
+TEST_F(DriverTest, RefusalsSayWhyInFull) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"bo\0gus tail"s, "unknown command \"bo\0gus\""s},
+        {"setpref k int \"1\0 2\""s, "value must be an integer, got \"1\0 2\""s},
+        {"run 3601", "seconds must be from 0 to 3600 (one simulated hour)"},
+        {"step 216001", "frames must be from 0 to 216000 (one simulated hour)"},
+        {"load NotAScene", "scene \"NotAScene\" is not on the build list"},
+        {"load Level_01 twice", "too many arguments"},
+    };
+    std::string script;
+    for (auto& [line, error] : cases) script += line + "\n";
+    auto a = serve(script);
+    ASSERT_EQ(a.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(a[i]["ok"], false) << i;
+        EXPECT_NE(a[i]["error"].get<std::string>().find(cases[i].second), std::string::npos)
+            << i << ": " << a[i]["error"].dump();
+    }
+}
+
+TEST_F(DriverTest, SetprefAnswersAnErrorWhenTheStoreCannotBeSaved) {
+    // Something in the way of the file: a read-only folder does the same, except for root.
+    fs::create_directory(dir / "prefs.json");
+    auto a = serve("setpref LevelPref int 2\nprefs\n");
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0]["ok"], false);
+    EXPECT_NE(a[0]["error"].get<std::string>().find("could not be saved"), std::string::npos)
+        << a[0]["error"];
+    EXPECT_EQ(a[1]["prefs"]["LevelPref"], 2) << "it still holds for this run";
+    fs::remove(dir / "prefs.json");
+    EXPECT_EQ(serve("setpref LevelPref int 3\n")[0]["ok"], true);
+}
+
+TEST_F(DriverTest, ALevelLoadedTwiceIsReachedAsItsSecondCopy) {
+    ASSERT_TRUE(game->startGame());
+    auto a = serve(
+        "run 1\nload Level_01 additive\nfind Level_Base\n"
+        "get Level_01#2/Level Level_Base LevelCompleteCost\nactive Level_01#3/Level\n");
+    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(a[1]["ok"], true) << a[1].dump();
+    EXPECT_EQ(a[2]["paths"], nlohmann::json::array({"Level_01/Level", "Level_01#2/Level"}));
+    EXPECT_EQ(a[3]["ok"], true) << a[3].dump();
+    EXPECT_EQ(a[4]["ok"], false);
+}

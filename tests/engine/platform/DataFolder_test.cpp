@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -166,15 +167,45 @@ TEST_F(DataFolderTest, KeepingAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(DataFolder::keepAside(dir.path(), "prefs.json").status, FileStatus::Missing);
 }
 
-TEST_F(DataFolderTest, LeftoverTemporariesOfOneNameAreRemoved) {
+TEST_F(DataFolderTest, OnlyLeftoverTemporariesOfDeadWritersAreRemoved) {
+    // No process can have an id above the kernel's limit (at most 4194304).
+    const std::string alive = std::to_string(::getpid()), init = "1";
     dir.write("prefs.json", "{}");
-    dir.write("prefs.json.tmp-12-1", "{\"torn");
-    dir.write("prefs.json.tmp-99-7", "");
-    dir.write("other.json.tmp-1-1", "not ours");
+    dir.write("prefs.json.tmp-2000000000-1", "{\"torn");
+    dir.write("prefs.json.tmp-2000000001-7", "");
+    // Another running instance's write in progress, and names of no writer of ours.
+    const std::string kept[] = {"prefs.json.tmp-" + alive + "-1", "prefs.json.tmp-" + init + "-3",
+                                "prefs.json.tmp-x-1", "prefs.json.tmp-12", "other.json.tmp-9-1"};
+    for (const std::string& k : kept) dir.write(k, "keep");
     EXPECT_EQ(DataFolder::removeLeftoverTemporaries(dir.path(), "prefs.json"), 2);
-    EXPECT_TRUE(dir.filesStartingWith("prefs.json.tmp-").empty());
     EXPECT_TRUE(dir.has("prefs.json"));
-    EXPECT_TRUE(dir.has("other.json.tmp-1-1"));
+    for (const std::string& k : kept) EXPECT_TRUE(dir.has(k)) << k;
+}
+
+TEST_F(DataFolderTest, TheLockIsExclusiveAndNamesItsHolder) {
+    int first = -1, second = -1;
+    ASSERT_TRUE(DataFolder::lock(dir.path(), first).ok());
+    auto busy = DataFolder::lock(dir.path(), second);
+    EXPECT_EQ(busy.status, FileStatus::Busy);
+    EXPECT_EQ(second, -1);
+    EXPECT_NE(busy.message.find("is in use by another running game (process " +
+                                std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << busy.message;
+    ::close(first);
+    ASSERT_TRUE(DataFolder::lock(dir.path(), second).ok()) << "a closed holder frees it";
+    ::close(second);
+
+    // The context's lock goes with the context.
+    {
+        bh::Context other;
+        DataFolder::setDirectory(dir.path());
+        ASSERT_TRUE(DataFolder::lock().ok());
+        EXPECT_TRUE(DataFolder::lock().ok()) << "taken twice by its holder";
+        EXPECT_EQ(DataFolder::lock(dir.path(), second).status, FileStatus::Busy);
+    }
+    ASSERT_TRUE(DataFolder::lock(dir.path(), second).ok());
+    ::close(second);
 }
 
 TEST_F(DataFolderTest, TheContextsFolderOperations) {

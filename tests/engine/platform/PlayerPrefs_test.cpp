@@ -2,9 +2,12 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -241,7 +244,7 @@ TEST_F(PlayerPrefsTest, ATornTemporaryFileIsIgnoredAndRemoved) {
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::close();
     // A crash in the middle of the next save left half a file behind.
-    dir.write("prefs.json.tmp-4242-1", "{\"version\":1,\"values\":{\"LevelPref\":{\"t\":\"i");
+    dir.write("prefs.json.tmp-2000000000-1", "{\"version\":1,\"values\":{\"LevelPref\":{\"t\":\"i");
 
     PlayerPrefs::open(dir.path());
     EXPECT_EQ(PlayerPrefs::GetInt("LevelPref"), 3);
@@ -252,15 +255,15 @@ TEST_F(PlayerPrefsTest, ATornTemporaryFileIsIgnoredAndRemoved) {
 
 TEST_F(PlayerPrefsTest, ATornTemporaryFileWithNoStoreGivesAnEmptyStore) {
     PlayerPrefs::close();
-    dir.write("prefs.json.tmp-1-1", "{\"vers");
+    dir.write("prefs.json.tmp-2000000000-1", "{\"vers");
     PlayerPrefs::open(dir.path());
     EXPECT_EQ(PlayerPrefs::count(), 0u);
     EXPECT_TRUE(dir.filesStartingWith("prefs.json.").empty());
 }
 
-TEST_F(PlayerPrefsTest, BadEntriesAreSkippedAndTheRestKept) {
+TEST_F(PlayerPrefsTest, BadEntriesAreDroppedTheRestKeptAndTheWholeFileKeptAside) {
     PlayerPrefs::close();
-    dir.write("prefs.json", R"({"version":1,"values":{
+    const std::string original = R"({"version":1,"values":{
         "good_int":{"t":"int","v":5},
         "good_float":{"t":"float","v":2},
         "good_string":{"t":"string","v":"ok"},
@@ -270,21 +273,69 @@ TEST_F(PlayerPrefsTest, BadEntriesAreSkippedAndTheRestKept) {
         "int_too_big":{"t":"int","v":2147483648},
         "int_too_small":{"t":"int","v":-2147483649},
         "int_fraction":{"t":"int","v":1.5},
+        "int_1e30":{"t":"int","v":1e30},
         "float_text":{"t":"float","v":"fast"},
         "float_too_big":{"t":"float","v":1e300},
         "string_number":{"t":"string","v":3},
         "not_object":7
-    }})");
+    }})";
+    dir.write("prefs.json", original);
     LogCapture log;
+    bh::Log::setLevel(bh::LogLevel::Error);  // the headless default: data loss still shows
     PlayerPrefs::open(dir.path());
     EXPECT_EQ(PlayerPrefs::count(), 3u);
     EXPECT_EQ(PlayerPrefs::GetInt("good_int"), 5);
     EXPECT_EQ(PlayerPrefs::GetFloat("good_float"), 2.0f);
     EXPECT_EQ(PlayerPrefs::GetString("good_string"), "ok");
-    EXPECT_EQ(log.lines.size(), 10u);
+    EXPECT_EQ(log.lines.size(), 12u) << "one line per dropped entry, one for the copy";
     EXPECT_TRUE(log.contains("int_too_big"));
-    EXPECT_TRUE(dir.filesStartingWith("prefs.json.corrupt-").empty())
-        << "a file with some bad entries is not corrupt";
+    EXPECT_TRUE(log.contains("11 entries dropped, 3 kept"));
+    auto kept = dir.filesStartingWith("prefs.json.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(dir.read(kept[0]), original);
+    EXPECT_TRUE(log.contains("kept aside as " + kept[0]));
+    // The good entries are on the disk at once, not only at the next save.
+    EXPECT_FALSE(PlayerPrefs::isDirty());
+    PlayerPrefs::close();
+    PlayerPrefs::open(dir.path());
+    EXPECT_EQ(PlayerPrefs::count(), 3u);
+    EXPECT_EQ(dir.filesStartingWith("prefs.json.corrupt-"), kept);
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatIsNoRegularFileOrTooLargeIsRefusedAndKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a pipe", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file (a pipe)"},
+        {"/dev/zero", [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file (a device)"},
+        {"a folder", [](auto& p) { std::filesystem::create_directory(p); },
+         "not a regular file (a directory)"},
+        {"too large",
+         [](auto& p) {
+             std::ofstream(p) << "{";
+             std::filesystem::resize_file(p, bh::PrefStore::kMaxFileBytes + 1);
+         },
+         "larger than the limit of 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::close();
+        TempFolder d;
+        c.make(d.path() / "prefs.json");
+        LogCapture log;
+        PlayerPrefs::open(d.path());  // returns: no read blocks, nothing huge is allocated
+        EXPECT_EQ(PlayerPrefs::count(), 0u);
+        EXPECT_TRUE(log.contains(c.message)) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_EQ(d.filesStartingWith("prefs.json.corrupt-").size(), 1u);
+        PlayerPrefs::SetInt("after", 1);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::close();
+    }
 }
 
 TEST_F(PlayerPrefsTest, InvalidUtf8IsRepairedOnTheWayInAndStillFound) {
