@@ -22,8 +22,6 @@ namespace app {
 
 App::App(Options options) : options_(std::move(options)) {
     world_ = std::make_unique<bh::World>(context_, options_.seed);
-    world_->system<bh::SceneManager>().addLoadFailed(
-        [this](const std::string&, const std::string& error) { loadFailures_.push_back(error); });
     registerCommands();
 }
 
@@ -60,6 +58,9 @@ bool App::init() {
     }
     bh::PlayerPrefs::open(bh::DataFolder::path());
     if (!options_.assetsDir.empty()) context_.assets().setRoot(options_.assetsDir);
+    // Only now: the scene manager reads the build list of the assets folder when it is made.
+    world_->system<bh::SceneManager>().addLoadFailed(
+        [this](const std::string&, const std::string& error) { loadFailures_.push_back(error); });
     return true;
 }
 

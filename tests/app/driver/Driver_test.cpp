@@ -128,7 +128,7 @@ TEST_F(DriverTest, RefusalsSayWhyInFull) {
         {"run 3601", "seconds must be from 0 to 3600 (one simulated hour)"},
         {"step 216001", "frames must be from 0 to 216000 (one simulated hour)"},
         {"load NotAScene", "scene \"NotAScene\" is not on the build list"},
-        {"load Level_01 twice", "too many arguments"},
+        {"load Level_01 additive twice", "too many arguments"},
     };
     std::string script;
     for (auto& [line, error] : cases) script += line + "\n";
