@@ -25,6 +25,16 @@
 
 namespace {
 
+/// The scene's components of type T, with those its publisher root took into the persistent
+/// scene when the scene woke (QL.Quillory keeps its tree alive across scene loads).
+template <class T>
+std::vector<T*> inBoot(bh::World& world, bh::Scene& scene) {
+    std::vector<T*> out = componentsInScene<T>(scene);
+    if (&scene != &world.persistentScene())
+        for (T* c : componentsInScene<T>(world.persistentScene())) out.push_back(c);
+    return out;
+}
+
 bool under(const bh::Object& o, const bh::Object& root) {
     for (const bh::Object* p = &o; p; p = p->parent())
         if (p == &root) return true;
@@ -32,9 +42,9 @@ bool under(const bh::Object& o, const bh::Object& root) {
 }
 
 template <class T>
-void mustLiveUnder(bh::Scene& scene, const QL::Quillory& root, const char* type,
+void mustLiveUnder(bh::World& world, bh::Scene& scene, const QL::Quillory& root, const char* type,
                    LevelCheckReport& report) {
-    for (T* c : componentsInScene<T>(scene))
+    for (T* c : inBoot<T>(world, scene))
         if (!under(c->object(), root.object()))
             report.error(c->object(), type, "",
                          "must sit under the publisher root \"" + root.object().name +
@@ -44,7 +54,7 @@ void mustLiveUnder(bh::Scene& scene, const QL::Quillory& root, const char* type,
 }  // namespace
 
 BH_LEVEL_CHECK(bootBarTimesAreUsable) {
-    for (auto* s : componentsInScene<QL::SceneSwitching>(scene)) {
+    for (auto* s : inBoot<QL::SceneSwitching>(world, scene)) {
         if (!s->LoadingBar)
             report.error(s->object(), "QL.SceneSwitching", "LoadingBar", "is not set");
         if (!(std::isfinite(s->MaxFillLimit) && s->MaxFillLimit > 0 && s->MaxFillLimit <= 1))
@@ -65,16 +75,16 @@ BH_LEVEL_CHECK(bootBarTimesAreUsable) {
 }
 
 BH_LEVEL_CHECK(bootKeepsThePublisherComponentsUnderOneRoot) {
-    auto roots = componentsInScene<QL::Quillory>(scene);
-    bool needsRoot = !componentsInScene<QL_JSON_Controller>(scene).empty() ||
-                     !componentsInScene<AssignAdIds>(scene).empty();
+    auto roots = inBoot<QL::Quillory>(world, scene);
+    bool needsRoot = !inBoot<QL_JSON_Controller>(world, scene).empty() ||
+                     !inBoot<AssignAdIds>(world, scene).empty();
     if (roots.size() > 1)
         for (size_t i = 1; i < roots.size(); ++i)
             report.error(roots[i]->object(), "QL.Quillory", "",
                          "a second publisher root removes itself at once");
     if (roots.empty()) {
         if (needsRoot)
-            for (auto* c : componentsInScene<QL_JSON_Controller>(scene))
+            for (auto* c : inBoot<QL_JSON_Controller>(world, scene))
                 report.error(c->object(), "QL_JSON_Controller", "",
                              "has no publisher root (QL.Quillory) to start after the "
                              "configuration, nor to keep it alive");
@@ -84,15 +94,16 @@ BH_LEVEL_CHECK(bootKeepsThePublisherComponentsUnderOneRoot) {
         report.error(roots.front()->object(), "QL.Quillory", "",
                      "must be a root object: its whole object survives the scene switch");
     const QL::Quillory& root = *roots.front();
-    mustLiveUnder<QL_JSON_Controller>(scene, root, "QL_JSON_Controller", report);
-    mustLiveUnder<AssignAdIds>(scene, root, "AssignAdIds", report);
-    mustLiveUnder<QuilloryAdsAPI>(scene, root, "QuilloryAdsAPI", report);
-    mustLiveUnder<Quillory_GA_API_Initializer>(scene, root, "Quillory_GA_API_Initializer", report);
-    mustLiveUnder<sdk::TrackingConsentPrompt>(scene, root, "TrackingConsentPrompt", report);
+    mustLiveUnder<QL_JSON_Controller>(world, scene, root, "QL_JSON_Controller", report);
+    mustLiveUnder<AssignAdIds>(world, scene, root, "AssignAdIds", report);
+    mustLiveUnder<QuilloryAdsAPI>(world, scene, root, "QuilloryAdsAPI", report);
+    mustLiveUnder<Quillory_GA_API_Initializer>(world, scene, root, "Quillory_GA_API_Initializer",
+                                               report);
+    mustLiveUnder<sdk::TrackingConsentPrompt>(world, scene, root, "TrackingConsentPrompt", report);
 }
 
 BH_LEVEL_CHECK(configurationEndpointsAreSafe) {
-    for (auto* c : componentsInScene<QL_JSON_Controller>(scene)) {
+    for (auto* c : inBoot<QL_JSON_Controller>(world, scene)) {
         if (!bh::UrlOpener::isSafeLink(c->adIdsLinkHolder.GitPath))
             report.error(c->object(), "QL_JSON_Controller", "adIdsLinkHolder",
                          "GitPath must be an https URL");
@@ -104,7 +115,7 @@ BH_LEVEL_CHECK(configurationEndpointsAreSafe) {
             report.error(c->object(), "QL_JSON_Controller", "aPI_Variables",
                          "timeout must be from 1 to 30 seconds");
     }
-    for (auto* a : componentsInScene<AssignAdIds>(scene)) {
+    for (auto* a : inBoot<AssignAdIds>(world, scene)) {
         std::string text;
         if (!bh::Assets::isAssetName(a->qlProfile)) {
             report.error(a->object(), "AssignAdIds", "qlProfile", "is not an asset name");
@@ -125,7 +136,7 @@ BH_LEVEL_CHECK(configurationEndpointsAreSafe) {
 }
 
 BH_LEVEL_CHECK(privacyScreenIsComplete) {
-    for (auto* p : componentsInScene<PrivacyPolicyController>(scene)) {
+    for (auto* p : inBoot<PrivacyPolicyController>(world, scene)) {
         const char* type = "PrivacyPolicyController";
         if (!bh::UrlOpener::isSafeLink(p->PrivacyPolicyLink))
             report.error(p->object(), type, "PrivacyPolicyLink", "must be an https URL");
@@ -138,7 +149,7 @@ BH_LEVEL_CHECK(privacyScreenIsComplete) {
             report.error(p->object(), type, "Accept_Btn",
                          "must be on the privacy panel, which hides it after acceptance");
     }
-    for (auto* a : componentsInScene<UI_AgePanel>(scene)) {
+    for (auto* a : inBoot<UI_AgePanel>(world, scene)) {
         if (!a->slider) {
             report.error(a->object(), "UI_AgePanel", "slider", "is not set");
         } else {
@@ -153,7 +164,7 @@ BH_LEVEL_CHECK(privacyScreenIsComplete) {
         if (!a->ageRangeText)
             report.error(a->object(), "UI_AgePanel", "ageRangeText", "is not set");
     }
-    for (auto* t : componentsInScene<sdk::TrackingConsentPrompt>(scene)) {
+    for (auto* t : inBoot<sdk::TrackingConsentPrompt>(world, scene)) {
         if (!t->Panel) report.error(t->object(), "TrackingConsentPrompt", "Panel", "is not set");
         if (t->Panel.get() == &t->object())
             report.error(t->object(), "TrackingConsentPrompt", "Panel",
