@@ -121,7 +121,7 @@ void App::frame() {
 bool App::runSeconds(double seconds) {
     // Counted in frames, so a paused clock (time scale 0) cannot hold the run forever.
     const long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
-    for (long long i = 0; i < frames && !loadFailed(); ++i) frame();
+    for (long long i = 0; i < frames; ++i) frame();
     return !loadFailed();
 }
 
@@ -211,7 +211,7 @@ void App::registerCommands() {
             throw DriverError("frames must be from 0 to " + std::to_string(kMaxRunFrames) +
                               " (one simulated hour)");
         takeLoadFailures();
-        for (long long i = 0; i < n && !loadFailed(); ++i) frame();
+        for (long long i = 0; i < n; ++i) frame();
         if (loadFailed()) throw DriverError(takeLoadFailures());
         return timeMembers();
     });

@@ -25,7 +25,8 @@ class App {
     bool startGame();
     /// One frame at the fixed headless frame time.
     void frame();
-    /// Runs that many simulated seconds; stops early (false) when a scene load fails.
+    /// Runs that many simulated seconds; false when a scene load failed meanwhile (the run goes
+    /// on to its end with what did load, as the game would).
     bool runSeconds(double seconds);
     /// The errors of scene loads that failed since the last takeLoadFailures, one per line, and
     /// forgets them; "" when none failed. A level whose data cannot load shows up here: a run

@@ -159,11 +159,11 @@ TEST_F(DriverTest, SetprefAnswersAnErrorWhenTheStoreCannotBeSaved) {
 TEST_F(DriverTest, ALevelLoadedTwiceIsReachedAsItsSecondCopy) {
     ASSERT_TRUE(game->startGame());
     auto a = serve(
-        "run 1\nload Level_01 additive\nfind Level_Base\n"
+        "setpref PolicyAgreed int 1\nrun 2\nload Level_01 additive\nfind Level_Base\n"
         "get Level_01#2/Level Level_Base LevelCompleteCost\nactive Level_01#3/Level\n");
-    ASSERT_EQ(a.size(), 5u);
-    ASSERT_EQ(a[1]["ok"], true) << a[1].dump();
-    EXPECT_EQ(a[2]["paths"], nlohmann::json::array({"Level_01/Level", "Level_01#2/Level"}));
-    EXPECT_EQ(a[3]["ok"], true) << a[3].dump();
-    EXPECT_EQ(a[4]["ok"], false);
+    ASSERT_EQ(a.size(), 6u);
+    ASSERT_EQ(a[2]["ok"], true) << a[2].dump();
+    EXPECT_EQ(a[3]["paths"], nlohmann::json::array({"Level_01/Level", "Level_01#2/Level"}));
+    EXPECT_EQ(a[4]["ok"], true) << a[4].dump();
+    EXPECT_EQ(a[5]["ok"], false);
 }
