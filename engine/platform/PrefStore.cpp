@@ -349,7 +349,7 @@ bool PrefStore::Save() {
         dirty_ = true;
         return false;
     }
-    if (saveFailureReported_) Log::error("PlayerPrefs: saving works again");
+    if (saveFailureReported_) Log::warning("PlayerPrefs: saving works again");
     saveFailureReported_ = false;
     lastSaveError_.clear();
     dirty_ = false;
