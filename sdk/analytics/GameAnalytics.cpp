@@ -85,7 +85,7 @@ bool GameAnalytics::IsInitialized() {
     return running().client != nullptr;
 }
 
-const CollectorClient* GameAnalytics::client() {
+CollectorClient* GameAnalytics::client() {
     return running().client.get();
 }
 

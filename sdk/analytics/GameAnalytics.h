@@ -43,7 +43,7 @@ class GameAnalytics : public bh::Component {
 
     static bool IsInitialized();
     /// The running client, or null (read by the driver's `analytics` command).
-    static const CollectorClient* client();
+    static CollectorClient* client();
 
     /// The transport of the next Initialize (the game's is the engine's HTTP client).
     static void setTransport(std::shared_ptr<CollectorTransport> transport);
