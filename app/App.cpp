@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/SceneCommands.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "sdk/analytics/GameAnalytics.h"
 
 namespace app {
 
@@ -26,6 +28,7 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
     flushPrefs(true);
+    ga::GameAnalytics::shutdown();  // the session ends; what is queued goes out next start
     world_.reset();
     bh::PlayerPrefs::close();
 }
@@ -48,6 +51,7 @@ bool App::init() {
     }
     bh::PlayerPrefs::open(bh::DataFolder::path());
     if (!options_.assetsDir.empty()) bh::Assets::get().setRoot(options_.assetsDir);
+    ga::GameAnalytics::setUrlOverride(options_.analyticsUrl);
     return true;
 }
 
@@ -162,6 +166,7 @@ void App::registerCommands() {
     addSceneCommands(*this, driver_);
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
+    addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

@@ -25,13 +25,15 @@ const char* usageText() {
            "  --seed S             seed of the random source (default 1)\n"
            "  --data-dir DIR       persistent data folder (default $XDG_DATA_HOME/bunhouse)\n"
            "  --assets DIR         assets folder (default: the built-in one)\n"
-           "  --log-level L        debug, warning, error or off (default: error headless, warning in a window)\n"
+           "  --log-level L        debug, warning, error or off (default: error headless, warning "
+           "in a window)\n"
            "  --level K            start in level K (1 to 5) instead of the saved one\n"
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
            "  --bench-render       render --frames N frames and print frame times\n"
            "  --frames N           frame count for --bench-render (default 600)\n"
            "  --status             headless in real time with a live status line\n"
+           "  --analytics-url URL  analytics collector (https) instead of the configured one\n"
            "  --rebuild-gather-lists SCENE OUT\n"
            "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
@@ -94,6 +96,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.logLevel)) return false;
         } else if (a == "--rebuild-gather-lists") {
             if (!value(o.authorScene) || !value(o.authorOut)) return false;
+        } else if (a == "--analytics-url") {
+            if (!value(o.analyticsUrl)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else {
