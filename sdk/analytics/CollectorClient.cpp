@@ -77,6 +77,7 @@ bool CollectorClient::start(const std::filesystem::path& storeFile, CollectorSet
     }
     running_ = true;
     enabled_ = true;
+    refused_ = false;
     capWarned_ = false;
     now_ = now;
     startSession(now);
@@ -230,7 +231,7 @@ void CollectorClient::update(double now) {
     if (!running_) return;
     now_ = now;
     if (store_.pendingCount() > 0) store_.flush();
-    if (inFlight_ || !enabled_) return;
+    if (inFlight_ || !enabled_ || refused_) return;
     if (!initialised_) {
         if (now >= nextInitAt_) sendInit(now);
         return;
@@ -271,8 +272,9 @@ void CollectorClient::onInitAnswer(const CollectorTransport::Response& r, double
         return;
     }
     if (r.status != 200) {
-        // Keys or the request itself refused: nothing this run would be taken.
-        enabled_ = false;
+        // Keys or the request itself refused: nothing this run would be taken, so events wait
+        // in the queue for a run whose init is accepted.
+        refused_ = true;
         lastOutcome_ = "init refused: " + std::to_string(r.status);
         if (r.status == 400) lastOutcome_ += " (" + reasonLine(r.body) + ")";
         if (r.status == 401) lastOutcome_ += " (game key or signature not accepted)";
@@ -350,6 +352,7 @@ CollectorClient::Stats CollectorClient::stats() const {
     s.lastOutcome = lastOutcome_;
     s.initialised = initialised_;
     s.enabled = enabled_;
+    s.refused = refused_;
     s.storeBytes = store_.bytes();
     s.lastEventIds = lastIds_;
     return s;

@@ -53,7 +53,8 @@ class CollectorClient {
         int lastStatus = -1;  ///< HTTP status of the last answer; 0 no answer; -1 nothing sent
         std::string lastOutcome;
         bool initialised = false;  ///< the collector answered this session's init
-        bool enabled = true;       ///< false once the collector said so, or refused the keys
+        bool enabled = true;       ///< false once the collector turned analytics off
+        bool refused = false;      ///< the collector refused this run's init (keys)
         int64_t storeBytes = 0;
         std::deque<std::string> lastEventIds;  ///< oldest first, at most 10
     };
@@ -71,6 +72,8 @@ class CollectorClient {
     /// Ends the session and writes the queue; what is left is sent on the next start.
     void stop(double now);
     bool running() const { return running_; }
+    /// A request is on its way.
+    bool busy() const { return inFlight_; }
 
     void design(std::string_view eventId, std::optional<double> value = std::nullopt);
     void progression(ProgressionStatus status, std::string_view name);
@@ -108,7 +111,8 @@ class CollectorClient {
     bool running_ = false;
     bool inFlight_ = false;
     bool initialised_ = false;
-    bool enabled_ = true;
+    bool enabled_ = true;   ///< false once the collector turned this game off: nothing recorded
+    bool refused_ = false;  ///< the init was refused (keys): events are kept, nothing sent
     bool capWarned_ = false;
     int64_t offset_ = 0;  ///< server unix time minus ours, seconds
     double sessionStart_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/data/Register.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "sdk/analytics/HttpCollectorTransport.h"
 
 namespace ga {
 
@@ -21,16 +22,6 @@ Running& running() {
     static Running r;
     return r;
 }
-
-// Answers every request with "no answer"; used when no transport was given.
-class NoTransport : public CollectorTransport {
-  public:
-    void post(Request, Done done) override {
-        Response r;
-        r.error = "no transport";
-        done(std::move(r));
-    }
-};
 
 }  // namespace
 
@@ -52,7 +43,8 @@ bool GameAnalytics::Initialize(const Keys& keys) {
     s.sendInterval = sendInterval;
     s.requestTimeout = requestTimeout;
     s.sessionTimeout = sessionTimeout;
-    r.clientTransport = r.transport ? r.transport : std::make_shared<NoTransport>();
+    r.clientTransport =
+        r.transport ? r.transport : std::make_shared<HttpCollectorTransport>(world());
     auto client = std::make_unique<CollectorClient>(*r.clientTransport);
     std::string error;
     if (!client->start(bh::DataFolder::path() / kStoreFileName, std::move(s), now(), error)) {

@@ -45,7 +45,7 @@ class GameAnalytics : public bh::Component {
     /// The running client, or null (read by the driver's `analytics` command).
     static CollectorClient* client();
 
-    /// The transport of the next Initialize (the game's is the engine's HTTP client).
+    /// The transport of the next Initialize; null: the engine's HTTP client of this world.
     static void setTransport(std::shared_ptr<CollectorTransport> transport);
     /// A collector URL that replaces the settings object's (--analytics-url); empty: none.
     static void setUrlOverride(std::string url);

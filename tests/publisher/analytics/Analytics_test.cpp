@@ -27,6 +27,12 @@ namespace {
 const std::string kGameKey = "0123456789abcdef0123456789ABCDEF";
 const std::string kSecret = "S3cr3tS3cr3tS3cr3tS3cr3tS3cr3tS3cr3tS3cr";
 
+// Takes requests and never answers: these tests look at what is recorded, not at what is sent.
+class SilentTransport : public ga::CollectorTransport {
+  public:
+    void post(Request, Done) override {}
+};
+
 class AnalyticsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -40,11 +46,12 @@ class AnalyticsTest : public ::testing::Test {
         initializer = publisher.addComponent<Quillory_GA_API_Initializer>();
         initializer->GA_Prefeb = bh::Prefab("GameAnalytics");
         Quillory_GA_API_Initializer::setConfiguration({true, kGameKey, kSecret});
-        GameAnalytics::setTransport(nullptr);
+        GameAnalytics::setTransport(std::make_shared<SilentTransport>());
         frame();
     }
     void TearDown() override {
         GameAnalytics::shutdown();
+        GameAnalytics::setTransport(nullptr);
         world.reset();
         Quillory_GA_API_Initializer::reset();
         ThreadDispatcher::clear();

@@ -86,8 +86,7 @@ TEST_F(EventStoreTest, AboveFiveMiBTheOldestSessionsGo) {
     const int perSession = 1843;
     for (const char* session : {"old1", "old2", "old3", "now"}) {
         s.setCurrentSession(session);
-        for (int i = 0; i < perSession; ++i)
-            s.add("design", session, 0, bodyOf(1024, i) + session);
+        for (int i = 0; i < perSession; ++i) s.add("design", session, 0, bodyOf(1024, i) + session);
         ASSERT_TRUE(s.flush());
         EXPECT_LE(s.bytes(), EventStore::kTrimBytes) << session;
     }
