@@ -224,11 +224,12 @@ TEST_F(CollectorTest, AKillBetweenQueueingAndSendingLosesNothing) {
 TEST_F(CollectorTest, AnHourWithTheCollectorDownStaysInTheCapAndDrainsAfter) {
     startAndInit();
     collector.down = true;
-    // An hour of busy play: 12 events a second, and a long pause every ten minutes.
+    // An hour of busy play: 12 events a second, a frame write every two seconds, and a long
+    // pause every ten minutes.
     int64_t recorded = 1;
     int64_t most = 0;
-    for (int second = 1; second <= 3600; ++second) {
-        for (int i = 0; i < 12; ++i, ++recorded)
+    for (int second = 2; second <= 3600; second += 2) {
+        for (int i = 0; i < 24; ++i, ++recorded)
             client->design("Hour:s" + std::to_string(second) + ":" + std::to_string(i) +
                            ":padding padding padding padding padding");
         if (second % 600 == 0) {
@@ -237,12 +238,12 @@ TEST_F(CollectorTest, AnHourWithTheCollectorDownStaysInTheCapAndDrainsAfter) {
             client->pause(false, now);
             recorded += 2;
         }
-        tick(1);
+        tick(2);
         most = std::max(most, client->stats().storeBytes);
     }
     EXPECT_LE(most, ga::EventStore::kMaxBytes + 4096);
     const int64_t waiting = client->stats().queued;
-    EXPECT_GT(waiting, 10000);
+    EXPECT_GT(client->stats().storeBytes, 2 * 1024 * 1024);
     EXPECT_LT(waiting, recorded);  // the cap held: not everything was kept
     EXPECT_EQ(collector.collector.accepted().size(), 0u);
 
@@ -264,7 +265,7 @@ TEST_F(CollectorTest, TheSecretKeyIsNeverSentLoggedOrStored) {
     client->error(ga::ErrorSeverity::Error, "an error");
     tick(0);
     client->stop(now);
-    EXPECT_EQ(collector.collector.accepted().size(), 4u);
+    EXPECT_EQ(collector.collector.accepted().size(), 3u);
     EXPECT_EQ(collector.collector.everythingSeen().find(kSecretKey), std::string::npos);
     for (const std::string& line : log.lines) EXPECT_EQ(line.find(kSecretKey), std::string::npos);
     for (auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -13,7 +13,7 @@
 #include "sdk/analytics/HttpCollectorTransport.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/sdk/analytics/FakeCollector.h"
-#include "tests/support/TestHttpsServer.h"
+#include "tests/sdk/analytics/RawHttpsServer.h"
 
 namespace gatest {
 
@@ -22,30 +22,22 @@ inline const std::string kSecretKey = "Zq8sX2vB6nM1kL9pO3iU7yT5rE4wQ0aS1dF2gH3j"
 constexpr int64_t kLocalUnixTime = 1699999000;
 constexpr int64_t kServerUnixTime = 1700000000;
 
-/// Serves a FakeCollector; `down` makes it cut every connection without an answer.
+/// Serves a FakeCollector over HTTPS; `down` makes it cut every connection without an answer.
 class CollectorServer {
   public:
-    CollectorServer() : collector(kGameKey, kSecretKey, kServerUnixTime) {
-        server.setHandler([this](const bhtest::ReceivedRequest& r) {
-            if (down) return bhtest::dropConnection();
-            CollectorRequest request;
-            request.path = r.path;
-            for (auto& [name, value] : r.headers) {
-                std::string lower = name;
-                for (char& c : lower)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                request.headers[lower] = value;
-            }
-            request.body = r.body;
-            CollectorAnswer a = collector.handle(request);
-            return bhtest::reply(a.status, a.body).delayed(a.delaySeconds);
-        });
-    }
-    std::string url() const { return server.url(""); }
+    CollectorServer()
+        : collector(kGameKey, kSecretKey, kServerUnixTime), server([this](const RawRequest& r) {
+              if (down || r.method != "POST") return RawAnswer{0, {}, 0};
+              CollectorRequest request{r.path, r.headers, r.body};
+              CollectorAnswer a = collector.handle(request);
+              return RawAnswer{a.status, a.body, a.delaySeconds};
+          }) {}
+    std::string url() const { return server.url(); }
+    const std::string& caFile() const { return server.caFile(); }
 
     FakeCollector collector;
     std::atomic<bool> down{false};
-    bhtest::TestHttpsServer server;
+    RawHttpsServer server;
 };
 
 class CollectorTest : public ::testing::Test {
@@ -53,7 +45,7 @@ class CollectorTest : public ::testing::Test {
     void SetUp() override {
         bh::Log::setLevel(bh::LogLevel::Debug);
         world = std::make_unique<bh::World>(1);
-        world->system<bh::HttpClient>().setExtraCaFile(collector.server.caFile());
+        world->system<bh::HttpClient>().setExtraCaFile(collector.caFile());
         transport = std::make_unique<ga::HttpCollectorTransport>(*world);
         client = std::make_unique<ga::CollectorClient>(*transport, [this] { return unixNow; });
     }

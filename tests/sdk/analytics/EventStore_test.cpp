@@ -18,6 +18,8 @@ std::string bodyOf(size_t bytes, int n) {
 
 class EventStoreTest : public ::testing::Test {
   protected:
+    void SetUp() override { bh::Log::setLevel(bh::LogLevel::Debug); }
+    void TearDown() override { bh::Log::setLevel(bh::LogLevel::Error); }
     bhtest::TempFolder dir;
     std::filesystem::path file() const { return dir.path() / "q.sqlite"; }
     void open(EventStore& s) {
