@@ -1,4 +1,4 @@
-#include "tests/sdk/analytics/RawHttpsServer.h"
+#include "tests/support/RawHttpsServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tests/sdk/analytics/FakeCollector.h"
+#include "tests/support/FakeCollector.h"
 
 #include <regex>
 
