@@ -107,6 +107,9 @@ struct NotAuthorised {
     bool enabled;
     bool withTemplate;
 };
+void PrintTo(const NotAuthorised& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnalyticsStaysOff : public AnalyticsTest,
                           public ::testing::WithParamInterface<NotAuthorised> {};
@@ -151,6 +154,9 @@ struct Named {
     std::string eventId;
     std::optional<double> value;
 };
+void PrintTo(const Named& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SenderNames : public AnalyticsTest, public ::testing::WithParamInterface<Named> {};
 

@@ -87,6 +87,9 @@ struct Answer {
     const char* logged;  ///< part of the one warning line, or "" for none
     size_t collected;    ///< events the collector took in the end (twice when it answered late)
 };
+void PrintTo(const Answer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CollectorAnswers : public CollectorTest, public ::testing::WithParamInterface<Answer> {};
 

@@ -15,6 +15,9 @@ struct DesignCase {
     Verdict verdict;
     std::string sent;
 };
+void PrintTo(const DesignCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesignIds : public ::testing::TestWithParam<DesignCase> {};
 
