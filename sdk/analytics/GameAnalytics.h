@@ -41,6 +41,10 @@ class GameAnalytics : public bh::Component {
     static void NewProgressionEvent(ProgressionStatus status, std::string_view name);
     static void NewErrorEvent(ErrorSeverity severity, std::string_view message);
 
+    /// The ad mediation's impression listener for ad revenue. This client sends no revenue
+    /// events (the collector protocol it speaks has none), so subscribing changes nothing.
+    static void SubscribeMaxImpressions() {}
+
     static bool IsInitialized();
     /// The running client, or null (read by the driver's `analytics` command).
     static CollectorClient* client();
