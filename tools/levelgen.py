@@ -363,6 +363,8 @@ def load_extensions():
           layout, its "level_base" fields and "holder" fields (which it may extend, for example
           UnlockedParameters), and the helpers of this module (ctx["gen"]).
       game(ctx) -> list of objects to add to the game scene.
+      boot(ctx) -> list of objects of the boot scene (ctx["gen"] is this module).
+      files() -> {path under assets/: JSON document} for other assets (built-in configuration).
     """
     import importlib.util
     mods = []
@@ -527,9 +529,11 @@ def game_scene():
 
 
 def boot_scene():
-    return {"scene": "Boot", "objects": [
-        obj("Boot", comps=[comp("LoadGameScene", {"sceneIndex": 1})]),
-    ]}
+    objects = []
+    for mod in EXTENSIONS:
+        if hasattr(mod, "boot"):
+            objects += mod.boot({"gen": sys.modules[__name__]})
+    return {"scene": "Boot", "objects": objects}
 
 
 def write(path, doc):
@@ -554,6 +558,10 @@ def main():
             templates.update(mod.templates())
     for name, doc in sorted(templates.items()):
         write(os.path.join(TEMPLATES, name + ".template.json"), doc)
+    for mod in EXTENSIONS:
+        if hasattr(mod, "files"):
+            for rel, doc in sorted(mod.files().items()):
+                write(os.path.join(ROOT, "assets", rel), doc)
     write(os.path.join(SCENES, "Boot.scene.json"), boot_scene())
     write(os.path.join(SCENES, "Game.scene.json"), game_scene())
     for n in LEVELS:

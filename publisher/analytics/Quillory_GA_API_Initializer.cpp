@@ -1,62 +1,57 @@
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 
-#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
+#include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/Quillory_GA_Events.h"
 #include "sdk/analytics/GameAnalytics.h"
 
-namespace {
-Quillory_GA_API_Initializer::Configuration& current() {
-    static Quillory_GA_API_Initializer::Configuration c;
-    return c;
-}
-}  // namespace
-
-void Quillory_GA_API_Initializer::setConfiguration(Configuration configuration) {
-    current() = std::move(configuration);
+void Quillory_GA_API_Initializer::OnEnable() {
+    bh::Ref<Quillory_GA_API_Initializer> self(this);
+    token_ = QuilloryATTController::ATT_AuthorizationStatusUpdate.Add(
+        [self](TrackingAuthorizationStatus s) {
+            if (self) self->ATTUpdated(s);
+        });
 }
 
-const Quillory_GA_API_Initializer::Configuration& Quillory_GA_API_Initializer::configuration() {
-    return current();
+void Quillory_GA_API_Initializer::OnDisable() {
+    if (token_) QuilloryATTController::ATT_AuthorizationStatusUpdate.Remove(token_);
+    token_ = 0;
 }
 
-void Quillory_GA_API_Initializer::reset() {
-    isAuthrizedToSendData = false;
-    current() = Configuration{};
-}
-
-void Quillory_GA_API_Initializer::ATTUpdated(int status) {
-    const Configuration& config = current();
-    if (status != kAuthorized) {
-        bh::Log::debug("[QL][GA] tracking consent not given (status " + std::to_string(status) +
-                       "): analytics stays off");
+void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status) {
+    ++answers_;
+    AssignAdIds* ads = AssignAdIds::Instance();
+    const bool enabled = ads && ads->adsNetwork().GASeting.IsGameAnalyticsEnable;
+    if (status != TrackingAuthorizationStatus::AUTHORIZED) {
         isAuthrizedToSendData = false;
-    } else if (config.IsGameAnalyticsEnable) {
-        if (!GA_Prefeb.empty()) {
-            if (!GA_Instantiated) {
-                if (bh::Object* made = bh::instantiate(GA_Prefeb)) {
-                    world().dontDestroyOnLoad(*made);
-                    GA_Instantiated = made;
-                }
-            }
-            auto* sdk =
-                GA_Instantiated ? GA_Instantiated->getComponent<ga::GameAnalytics>() : nullptr;
-            if (sdk && (ga::GameAnalytics::IsInitialized() ||
-                        sdk->Initialize({config.gameKey, config.secretKey}))) {
-                bh::Log::error("GA Initialize Successfully");
-                isAuthrizedToSendData = true;
-            } else {
-                bh::Log::error("[QL][GA] the analytics SDK did not start: analytics stays off");
-                isAuthrizedToSendData = false;
-            }
-        } else {
-            bh::Log::error("GA prefeb is null, please check");
-        }
+        bh::Log::debug(std::string("[QL][GA] tracking consent is ") + sdk::toString(status) +
+                       "; analytics stays off");
+    } else if (!enabled) {
+        isAuthrizedToSendData = false;
+        bh::Log::debug("[QL][GA] analytics is off in the configuration");
+    } else if (GA_Prefeb.empty()) {
+        bh::Log::error("GA prefeb is null, please check");
     } else {
-        isAuthrizedToSendData = false;
+        if (!GA_Instantiated) {
+            if (bh::Object* made = bh::instantiate(GA_Prefeb)) {
+                world().dontDestroyOnLoad(*made);
+                GA_Instantiated = made;
+            }
+        }
+        auto* sdk = GA_Instantiated ? GA_Instantiated->getComponent<ga::GameAnalytics>() : nullptr;
+        const GameAnlyticsSetting& keys = ads->adsNetwork().GASeting;
+        // This platform counts with the Android family: its keys are the ones used.
+        if (sdk && (ga::GameAnalytics::IsInitialized() ||
+                    sdk->Initialize({keys.GA_GameKey_Android, keys.GA_SecretKey_Android}))) {
+            bh::Log::error("GA Initialize Successfully");
+            isAuthrizedToSendData = true;
+        } else {
+            bh::Log::error("[QL][GA] the analytics SDK did not start: analytics stays off");
+            isAuthrizedToSendData = false;
+        }
     }
     Quillory_GA_Events::OnGameLaunch();
 }

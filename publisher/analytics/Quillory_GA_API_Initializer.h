@@ -1,40 +1,36 @@
 #pragma once
-// Authorises analytics once per run, after tracking consent: when the configuration enables it
-// and the SDK settings template is there, makes the settings object, starts the SDK with the
-// configuration's keys and opens the gate of every sender.
-#include <string>
-
+// Authorises analytics once per run, after tracking consent: only an "authorised" answer, with
+// analytics enabled in the live configuration and the SDK settings template present, makes the
+// settings object, starts the SDK with the configuration's keys and opens the gate of every
+// sender. Every other answer keeps the gate closed for the run.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Prefab.h"
+#include "publisher/analytics/QuilloryATTController.h"
 
 class Quillory_GA_API_Initializer : public bh::Component {
     BH_COMPONENT(Quillory_GA_API_Initializer)
   public:
-    /// The tracking-consent status that lets analytics start.
-    static constexpr int kAuthorized = 3;
-
+    /// The gate of every analytics event.
     static inline bool isAuthrizedToSendData = false;
     static bool IsAuthrizedToSendData() { return isAuthrizedToSendData; }
 
     bh::Prefab GA_Prefeb;                 ///< the SDK settings template
     bh::Ref<bh::Object> GA_Instantiated;  ///< the settings object made from it
 
-    /// What this class reads of the live configuration's analytics settings.
-    struct Configuration {
-        bool IsGameAnalyticsEnable = false;
-        std::string gameKey;
-        std::string secretKey;
-    };
-    /// The configuration in force (set when the remote configuration is settled).
-    static void setConfiguration(Configuration configuration);
-    static const Configuration& configuration();
+    void OnEnable() override;
+    void OnDisable() override;
+    /// The tracking-consent answer. The configuration is read from the live document
+    /// (AssignAdIds); OnGameLaunch is reported in every case and goes out only when authorised.
+    void ATTUpdated(TrackingAuthorizationStatus status);
 
-    /// The answer of the tracking-consent step (0 not determined, 1 restricted, 2 denied,
-    /// 3 authorised). Only "authorised" starts analytics; OnGameLaunch is reported in every case
-    /// and goes out only when authorised.
-    void ATTUpdated(int status);
+    /// Answers seen in this run.
+    int answersSeen() const { return answers_; }
 
-    /// Closes the gate and forgets the configuration (a new run in the same process: tests).
-    static void reset();
+    /// Closes the gate (a new run in the same process: tests).
+    static void reset() { isAuthrizedToSendData = false; }
+
+  private:
+    int token_ = 0;
+    int answers_ = 0;
 };

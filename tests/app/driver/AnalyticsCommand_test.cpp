@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/GA_Events_Tarn.h"
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 #include "sdk/analytics/GameAnalytics.h"
@@ -30,7 +31,19 @@ class AnalyticsCommandTest : public ::testing::Test {
         ASSERT_TRUE(game->init());
         bh::Log::setLevel(bh::LogLevel::Off);
         game->world().system<bh::HttpClient>().setExtraCaFile(server.caFile());
-        Quillory_GA_API_Initializer::setConfiguration({true, gatest::kGameKey, gatest::kSecretKey});
+        configure(true, gatest::kGameKey, gatest::kSecretKey);
+    }
+    /// Analytics settings of the live configuration (the publisher's AssignAdIds holds it).
+    void configure(bool enabled, const std::string& gameKey, const std::string& secretKey) {
+        if (!AssignAdIds::Instance()) {
+            bh::Object& o = game->world().createObject("AssignAdIds");
+            game->world().dontDestroyOnLoad(o);
+            o.addComponent<AssignAdIds>();
+        }
+        GameAnlyticsSetting& s = AssignAdIds::Instance()->adsNetwork().GASeting;
+        s.IsGameAnalyticsEnable = enabled;
+        s.GA_GameKey_Android = gameKey;
+        s.GA_SecretKey_Android = secretKey;
     }
     void TearDown() override {
         game.reset();
@@ -59,7 +72,7 @@ TEST_F(AnalyticsCommandTest, ShowsTheGateTheQueueAndTheLastAnswerButNoKey) {
     bh::Object& holder = game->world().createObject("Analytics");
     auto* init = holder.addComponent<Quillory_GA_API_Initializer>();
     init->GA_Prefeb = bh::Prefab("GameAnalytics");
-    init->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    init->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     GA_Events_Tarn::OnLevelStart(0);
     nlohmann::json queued = ask("analytics");
     EXPECT_EQ(queued["authorised"], true);

@@ -10,6 +10,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/AdInfo.h"
 #include "publisher/analytics/AnalyticsManager.h"
 #include "publisher/analytics/GA_Events_Tarn.h"
@@ -32,14 +33,26 @@ class AnalyticsSendingTest : public ::testing::Test {
         bh::PlayerPrefs::DeleteAll();
         GameAnalytics::setTransport(nullptr);  // the engine's HTTP client
         GameAnalytics::setUrlOverride(server.url());
-        Quillory_GA_API_Initializer::setConfiguration({true, gatest::kGameKey, gatest::kSecretKey});
         world = std::make_unique<bh::World>(1);
+        configure(true, gatest::kGameKey, gatest::kSecretKey);
         world->system<bh::HttpClient>().setExtraCaFile(server.caFile());
         bh::Object& publisher = world->createObject("Publisher");
         world->dontDestroyOnLoad(publisher);
         publisher.addComponent<ThreadDispatcher>();
         initializer = publisher.addComponent<Quillory_GA_API_Initializer>();
         initializer->GA_Prefeb = bh::Prefab("GameAnalytics");
+    }
+    /// Analytics settings of the live configuration (the publisher's AssignAdIds holds it).
+    void configure(bool enabled, const std::string& gameKey, const std::string& secretKey) {
+        if (!AssignAdIds::Instance()) {
+            bh::Object& o = (*world).createObject("AssignAdIds");
+            (*world).dontDestroyOnLoad(o);
+            o.addComponent<AssignAdIds>();
+        }
+        GameAnlyticsSetting& s = AssignAdIds::Instance()->adsNetwork().GASeting;
+        s.IsGameAnalyticsEnable = enabled;
+        s.GA_GameKey_Android = gameKey;
+        s.GA_SecretKey_Android = secretKey;
     }
     void TearDown() override {
         GameAnalytics::shutdown();
@@ -87,7 +100,7 @@ TEST_F(AnalyticsSendingTest, NothingGoesOutBeforeAuthorisationThenTheGamesEvents
     run(20);
     EXPECT_EQ(server.collector.initCount() + server.collector.eventRequestCount(), 0);
 
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     // The level loader reports the level it opens.
     auto loaded = world->system<bh::SceneManager>().loadScene("Game", bh::LoadMode::Single);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
@@ -106,7 +119,7 @@ TEST_F(AnalyticsSendingTest, NothingGoesOutBeforeAuthorisationThenTheGamesEvents
 }
 
 TEST_F(AnalyticsSendingTest, DeniedConsentSendsNothingAtAll) {
-    initializer->ATTUpdated(2);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::DENIED);
     GA_Events_Tarn::OnLevelStart(0);
     AnalyticsManager::ReportCustomEvent(AnalyticsType::Ads, {AdInfo::rwd, "requested"});
     run(30);

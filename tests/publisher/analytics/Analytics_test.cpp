@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/AdInfo.h"
 #include "publisher/analytics/AnalyticsManager.h"
 #include "publisher/analytics/Firebase_Events.h"
@@ -45,9 +46,21 @@ class AnalyticsTest : public ::testing::Test {
         dispatcher = publisher.addComponent<ThreadDispatcher>();
         initializer = publisher.addComponent<Quillory_GA_API_Initializer>();
         initializer->GA_Prefeb = bh::Prefab("GameAnalytics");
-        Quillory_GA_API_Initializer::setConfiguration({true, kGameKey, kSecret});
+        configure(true, kGameKey, kSecret);
         GameAnalytics::setTransport(std::make_shared<SilentTransport>());
         frame();
+    }
+    /// Analytics settings of the live configuration (the publisher's AssignAdIds holds it).
+    void configure(bool enabled, const std::string& gameKey, const std::string& secretKey) {
+        if (!AssignAdIds::Instance()) {
+            bh::Object& o = (*world).createObject("AssignAdIds");
+            (*world).dontDestroyOnLoad(o);
+            o.addComponent<AssignAdIds>();
+        }
+        GameAnlyticsSetting& s = AssignAdIds::Instance()->adsNetwork().GASeting;
+        s.IsGameAnalyticsEnable = enabled;
+        s.GA_GameKey_Android = gameKey;
+        s.GA_SecretKey_Android = secretKey;
     }
     void TearDown() override {
         GameAnalytics::shutdown();
@@ -92,7 +105,7 @@ TEST_F(AnalyticsTest, NothingIsRecordedBeforeAuthorisation) {
     EXPECT_FALSE(GameAnalytics::IsInitialized());
     EXPECT_FALSE(Quillory_GA_Events::IsAuthrizedToSendData());
 
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     EXPECT_TRUE(Quillory_GA_Events::IsAuthrizedToSendData());
     EXPECT_TRUE(TarnGA::GA_Events_Tarn::IsAuthrizedToSendData());
     EXPECT_TRUE(log.contains("GA Initialize Successfully"));
@@ -116,9 +129,9 @@ class AnalyticsStaysOff : public AnalyticsTest,
 
 TEST_P(AnalyticsStaysOff, AndSendsNothingNotEvenTheLaunch) {
     const NotAuthorised& c = GetParam();
-    Quillory_GA_API_Initializer::setConfiguration({c.enabled, kGameKey, kSecret});
+    configure(c.enabled, kGameKey, kSecret);
     if (!c.withTemplate) initializer->GA_Prefeb = bh::Prefab();
-    initializer->ATTUpdated(c.status);
+    initializer->ATTUpdated(static_cast<TrackingAuthorizationStatus>(c.status));
     GA_Events_Tarn::OnLevelStart(0);
     frame();
     EXPECT_FALSE(Quillory_GA_Events::IsAuthrizedToSendData());
@@ -140,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsStaysOff,
 
 TEST_F(AnalyticsTest, KeysOfTheWrongFormLeaveTheGateClosedAndAreNotLogged) {
     const std::string badSecret = "tooShortSecretValue123";
-    Quillory_GA_API_Initializer::setConfiguration({true, kGameKey, badSecret});
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    configure(true, kGameKey, badSecret);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     EXPECT_FALSE(Quillory_GA_Events::IsAuthrizedToSendData());
     EXPECT_TRUE(log.contains("[GA] not started"));
     for (const std::string& line : log.lines) EXPECT_EQ(line.find(badSecret), std::string::npos);
@@ -162,7 +175,7 @@ class SenderNames : public AnalyticsTest, public ::testing::WithParamInterface<N
 
 TEST_P(SenderNames, AreSentAsTheCatalogueSays) {
     const Named& c = GetParam();
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     c.send();
     std::vector<nlohmann::json> events = stored();
     ASSERT_EQ(events.size(), 3u);  // user, OnGameLaunch, this one
@@ -203,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsTest, ACompleteCarriesItsAttemptNumber) {
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     Quillory_GA_Events::OnLevelStart();
     Quillory_GA_Events::OnLevelFail();
     Quillory_GA_Events::OnLevelStart();
@@ -218,7 +231,7 @@ TEST_F(AnalyticsTest, ACompleteCarriesItsAttemptNumber) {
 }
 
 TEST_F(AnalyticsTest, CustomEventsGoOutOnALaterFrameAsOneDesignEvent) {
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     log.lines.clear();
     AnalyticsManager::ReportCustomEvent(AnalyticsType::Ads,
                                         {AdInfo::inter, AdInfo::applovin, "requested"});
@@ -238,7 +251,7 @@ TEST_F(AnalyticsTest, CustomEventsGoOutOnALaterFrameAsOneDesignEvent) {
 }
 
 TEST_F(AnalyticsTest, CustomEventsOfNoneOrFiveOrMorePartsAreRefused) {
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     log.lines.clear();
     AnalyticsManager::ReportCustomEvent(AnalyticsType::Ads, nullptr);
     EXPECT_TRUE(log.lines.empty());
@@ -253,7 +266,7 @@ TEST_F(AnalyticsTest, CustomEventsOfNoneOrFiveOrMorePartsAreRefused) {
 }
 
 TEST_F(AnalyticsTest, AFailingActionIsLoggedReportedAndTheQueueGoesOn) {
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     bool ranAfter = false;
     ThreadDispatcher::Enqueue([] { throw std::runtime_error("boom"); });
     ThreadDispatcher::Enqueue([&] { ranAfter = true; });
@@ -271,7 +284,7 @@ TEST_F(AnalyticsTest, TheDispatchersErrorEventIsGatedToo) {
     ThreadDispatcher::Enqueue([] { throw std::runtime_error("early"); });
     frame();
     EXPECT_TRUE(log.contains("Dispatcher : early"));
-    initializer->ATTUpdated(Quillory_GA_API_Initializer::kAuthorized);
+    initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch"}));
 }
 
