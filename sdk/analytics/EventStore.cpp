@@ -41,6 +41,12 @@ bool EventStore::exec(const char* sql) {
     return false;
 }
 
+bool EventStore::step(sqlite3_stmt* statement) {
+    bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    return ok;
+}
+
 bool EventStore::prepareAll() {
     auto prep = [&](const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) ==
@@ -50,7 +56,8 @@ bool EventStore::prepareAll() {
                 &insert_) &&
            prep("SELECT id, client_ts, body FROM events ORDER BY id LIMIT ?", &select_) &&
            prep("DELETE FROM events WHERE id BETWEEN ? AND ?", &delete_) &&
-           prep("SELECT value FROM state WHERE key = ?", &getState_) &&
+           prep("SELECT value FROM state WHERE key = ?", &getState_) && prep("BEGIN", &begin_) &&
+           prep("COMMIT", &commit_) &&
            prep(
                "INSERT INTO state(key, value) VALUES(?, ?)"
                " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -58,7 +65,8 @@ bool EventStore::prepareAll() {
 }
 
 void EventStore::finalizeAll() {
-    for (sqlite3_stmt** s : {&insert_, &select_, &delete_, &getState_, &setState_}) {
+    for (sqlite3_stmt** s :
+         {&insert_, &select_, &delete_, &getState_, &setState_, &begin_, &commit_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -138,7 +146,7 @@ bool EventStore::add(std::string_view category, std::string_view session, int64_
 
 bool EventStore::flush() {
     if (!db_ || pending_.empty()) return true;
-    if (!exec("BEGIN")) return false;
+    if (!step(begin_)) return false;
     bool ok = true;
     for (const Pending& p : pending_) {
         sqlite3_bind_text(insert_, 1, p.session.data(), static_cast<int>(p.session.size()),
@@ -153,7 +161,7 @@ bool EventStore::flush() {
         if (!ok) break;
     }
     sqlite3_clear_bindings(insert_);
-    if (!ok || !exec("COMMIT")) {
+    if (!ok || !step(commit_)) {
         bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
         exec("ROLLBACK");
         return false;

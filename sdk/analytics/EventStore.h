@@ -78,6 +78,7 @@ class EventStore {
         std::string body;
     };
     bool exec(const char* sql);
+    bool step(sqlite3_stmt* statement);
     bool prepareAll();
     void finalizeAll();
     bool recount();
@@ -90,6 +91,8 @@ class EventStore {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* getState_ = nullptr;
     sqlite3_stmt* setState_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     std::filesystem::path file_;
     std::vector<Pending> pending_;
     std::string currentSession_;
