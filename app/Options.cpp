@@ -105,6 +105,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.authorScene) || !value(o.authorOut)) return false;
         } else if (a == "--analytics-url") {
             if (!value(o.analyticsUrl)) return false;
+            if (o.analyticsUrl.rfind("https://", 0) != 0) {
+                error = "--analytics-url needs an https URL, got \"" + o.analyticsUrl + "\"";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--config-url") {

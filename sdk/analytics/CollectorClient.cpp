@@ -262,10 +262,10 @@ void CollectorClient::post(std::string_view route, std::string body,
 void CollectorClient::sendInit(double now) {
     nextInitAt_ = now + settings_.sendInterval;
     post("init", annotations_.initBody(),
-         [this, now](const CollectorTransport::Response& r) { onInitAnswer(r, now); });
+         [this](const CollectorTransport::Response& r) { onInitAnswer(r); });
 }
 
-void CollectorClient::onInitAnswer(const CollectorTransport::Response& r, double) {
+void CollectorClient::onInitAnswer(const CollectorTransport::Response& r) {
     if (!r.answered) {
         lastOutcome_ = "init: no answer (" + r.error + ")";
         bh::Log::debug("[GA] " + lastOutcome_);

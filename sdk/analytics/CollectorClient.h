@@ -97,7 +97,7 @@ class CollectorClient {
     void sendBatch(double now);
     void post(std::string_view route, std::string body,
               std::function<void(const CollectorTransport::Response&)> then);
-    void onInitAnswer(const CollectorTransport::Response& r, double sentAt);
+    void onInitAnswer(const CollectorTransport::Response& r);
     void onBatchAnswer(const CollectorTransport::Response& r, int64_t first, int64_t last,
                        size_t count);
     void remember(std::string id);
