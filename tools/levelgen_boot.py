@@ -194,8 +194,6 @@ def publisher_root(g):
 def boot(ctx):
     g = ctx["gen"]
     return [
-        g.obj("Main Camera", pos=[0, 0, -10], comps=[
-            g.comp("Camera", {"fieldOfView": 50, "backgroundColor": "#f6b93b"})]),
         publisher_root(g),
         g.obj("BootCanvas", comps=[
             g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}),

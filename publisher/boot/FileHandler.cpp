@@ -69,6 +69,7 @@ FileHandler::Result FileHandler::ReadFile(const std::string& path, std::string& 
         if (ec) return {Status::IoError, "cannot look at " + path + ": " + ec.message()};
         return {Status::Missing, path + " does not exist"};
     }
+    if (!fs::is_regular_file(path, ec)) return {Status::IoError, path + " is not a regular file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {Status::IoError, "cannot read " + path + ": " + std::strerror(errno)};
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
