@@ -43,15 +43,14 @@ void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status)
         }
         auto* sdk = GA_Instantiated ? GA_Instantiated->getComponent<ga::GameAnalytics>() : nullptr;
         const GameAnlyticsSetting& keys = ads->adsNetwork().GASeting;
-        // This platform counts with the Android family: its keys are the ones used.
-        if (sdk && (ga::GameAnalytics::IsInitialized() ||
-                    sdk->Initialize({keys.GA_GameKey_Android, keys.GA_SecretKey_Android}))) {
-            bh::Log::error("GA Initialize Successfully");
-            isAuthrizedToSendData = true;
-        } else {
-            bh::Log::error("[QL][GA] the analytics SDK did not start: analytics stays off");
-            isAuthrizedToSendData = false;
-        }
+        // This platform counts with the Android family: its keys are the ones used. An SDK that
+        // refuses to start (keys of the wrong form) has logged why; the gate opens all the same
+        // and its events go nowhere.
+        if (sdk && !ga::GameAnalytics::IsInitialized())
+            sdk->Initialize({keys.GA_GameKey_Android, keys.GA_SecretKey_Android});
+        if (!sdk) bh::Log::error("[QL][GA] the settings template has no GameAnalytics component");
+        if (ga::GameAnalytics::IsInitialized()) bh::Log::error("GA Initialize Successfully");
+        isAuthrizedToSendData = true;
     }
     Quillory_GA_Events::OnGameLaunch();
 }

@@ -151,12 +151,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsStaysOff,
                                            NotAuthorised{"no_settings_template", 3, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AnalyticsTest, KeysOfTheWrongFormLeaveTheGateClosedAndAreNotLogged) {
+TEST_F(AnalyticsTest, KeysOfTheWrongFormStartNoSdkAndAreNotLogged) {
     const std::string badSecret = "tooShortSecretValue123";
     configure(true, kGameKey, badSecret);
     initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
-    EXPECT_FALSE(Quillory_GA_Events::IsAuthrizedToSendData());
+    EXPECT_TRUE(Quillory_GA_Events::IsAuthrizedToSendData());
+    EXPECT_FALSE(GameAnalytics::IsInitialized());
     EXPECT_TRUE(log.contains("[GA] not started"));
+    GA_Events_Tarn::OnLevelStart(0);
+    frame();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / GameAnalytics::kStoreFileName));
     for (const std::string& line : log.lines) EXPECT_EQ(line.find(badSecret), std::string::npos);
 }
 
