@@ -83,6 +83,8 @@ inline ScriptedAnswer redirectTo(std::string location, int status = 302) {
 struct ReceivedRequest {
     std::string method;
     std::string path;
+    /// The body as cpp-httplib hands it over: a body sent with "Content-Encoding: gzip" arrives
+    /// already decompressed (the header is kept, so a check can tell).
     std::string body;
     std::multimap<std::string, std::string> headers;  ///< names as the client sent them
     std::string header(const std::string& name) const;

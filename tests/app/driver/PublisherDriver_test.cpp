@@ -106,3 +106,36 @@ TEST(PublisherDriver, ConfigAndBootReportTheStartWithoutEverShowingAKey) {
     }
     EXPECT_GE(files, 1u) << "the preferences were written too";
 }
+
+TEST(PublisherDriver, TheStartFlagsAreCheckedAndRunsWithNobodyAtTheScreenAcceptTheTerms) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int consent;
+        bool acceptsItself;
+    };
+    const Case cases[] = {
+        {{"--config-url", "https://127.0.0.1:9/c.json", "--ca-file", "ca.pem"}, true, 3, false},
+        {{"--config-url", "http://127.0.0.1:9/c.json"}, false, 3, false},
+        {{"--consent", "denied"}, true, 2, false},
+        {{"--consent", "not-determined"}, true, 0, false},
+        {{"--consent", "RESTRICTED"}, true, 1, false},
+        {{"--consent", "authorised"}, true, 3, false},
+        {{"--consent", "maybe"}, false, 3, false},
+        {{"--accept-terms"}, true, 3, true},
+        {{"--headless", "--seconds", "10"}, true, 3, true},
+        {{"--headless"}, true, 3, true},
+        {{"--headless", "--driver"}, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        app::Options o;
+        std::string error;
+        EXPECT_EQ(app::parseOptions(c.args, o, error), c.ok) << c.args[0] << " " << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(o.consent, c.consent) << c.args[0];
+        EXPECT_EQ(o.acceptsTermsItself(), c.acceptsItself) << c.args[0];
+    }
+}

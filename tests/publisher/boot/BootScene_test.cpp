@@ -11,6 +11,7 @@
 #include "publisher/ads/QuilloryAdsAPI.h"
 #include "publisher/boot/SceneSwitching.h"
 #include "tests/publisher/BootWorld.h"
+#include "tests/publisher/ConfigDocuments.h"
 
 namespace {
 
@@ -135,6 +136,12 @@ TEST_F(BootScene, ABootSceneLoadedAgainKeepsThePublisherRootAndStartsNothingTwic
     ASSERT_TRUE(boot.runUntilSettledAndInGame());
     QL::Quillory* first = boot.root();
     const int attempts = boot.controller()->attempts();
+    // A second outcome (a callback that failed after the first, say) changes nothing.
+    const std::string live = boot.live().toJson();
+    boot.controller()->ServerSideCallbackReceiver(bhtest::serverDocument("late", 5));
+    boot.controller()->ServerSideCallbackReceiver(std::nullopt);
+    EXPECT_EQ(boot.initStarts(), 1);
+    EXPECT_EQ(boot.live().toJson(), live);
     auto again = boot.world->system<bh::SceneManager>().loadScene(0, bh::LoadMode::Single);
     ASSERT_TRUE(again.ok()) << again.error();
     boot.runFor(3);
