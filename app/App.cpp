@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/PublisherCommands.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/level/LevelManager.h"
 #include "publisher/boot/PublisherOptions.h"
+#include "sdk/analytics/GameAnalytics.h"
 #include "sdk/consent/TrackingConsent.h"
 
 namespace app {
@@ -32,6 +34,7 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
     flushPrefs(true);
+    ga::GameAnalytics::shutdown();  // the session ends; what is queued goes out next start
     world_.reset();
     context_.prefs().close();
 }
@@ -75,6 +78,7 @@ bool App::init() {
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
+    ga::GameAnalytics::setUrlOverride(options_.analyticsUrl);
     // Only now: the scene manager reads the build list of the assets folder when it is made.
     world_->system<bh::SceneManager>().addLoadFailed(
         [this](const std::string&, const std::string& error) { loadFailures_.push_back(error); });
@@ -228,6 +232,7 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
+    addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();
