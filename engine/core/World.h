@@ -169,6 +169,8 @@ class World {
     void destroyTree(Object& o);
     void detachFromParent(Object& o);
     void forgetLive(Component& c);
+    /// Marks what is still standing in unloaded scenes; true when it marked anything.
+    bool leftInUnloadedScenes();
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
