@@ -40,6 +40,8 @@ void copyRecord(const RecordInfo* info, void* dst, const void* src, CopyContext&
 bool readEnum(const EnumInfo* info, int64_t& out, const Json& j, ReadContext& ctx);
 Json writeEnum(const EnumInfo* info, int64_t v);
 bool readFloat(double& out, const Json& j, ReadContext& ctx);
+/// A number that fits a float (a double beyond ±3.4e38 does not: the cast would be undefined).
+bool toFloat(const Json& j, float& out);
 bool readInteger(int64_t& out, int64_t lo, int64_t hi, const Json& j, ReadContext& ctx);
 bool readUnsigned(uint64_t& out, uint64_t hi, const Json& j, ReadContext& ctx);
 bool readRefTarget(const Json& j, ReadContext& ctx, IdTarget& out, bool& isNull);
@@ -52,7 +54,9 @@ struct Codec {
     static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
                   "unsupported field type");
     static constexpr FieldKind kind = FieldKind::Record;
-    static const RecordInfo* info() { return Registry::get().findRecord(typeid(T)); }
+    static const RecordInfo* info() {
+        return detail::Registration::registry().findRecord(typeid(T));
+    }
     static std::string typeName() {
         const RecordInfo* r = info();
         return r ? r->name() : std::string("unregistered record");
@@ -119,7 +123,14 @@ struct Codec<T> {
     static bool read(T& out, const Json& j, ReadContext& ctx) {
         double v;
         if (!detail::readFloat(v, j, ctx)) return false;
-        out = static_cast<T>(v);
+        if constexpr (sizeof(T) < sizeof(double)) {
+            float f;
+            if (!detail::toFloat(j, f))
+                return ctx.fail("number " + j.dump() + " is out of range for a float");
+            out = f;
+        } else {
+            out = static_cast<T>(v);
+        }
         return true;
     }
     static Json write(T v, WriteContext&) {
@@ -149,7 +160,7 @@ template <class T>
 requires std::is_enum_v<T>
 struct Codec<T> {
     static constexpr FieldKind kind = FieldKind::Enum;
-    static const EnumInfo* info() { return Registry::get().findEnum(typeid(T)); }
+    static const EnumInfo* info() { return detail::Registration::registry().findEnum(typeid(T)); }
     static std::string typeName() {
         const EnumInfo* e = info();
         return e ? e->name() : std::string("enum");

@@ -29,7 +29,6 @@ class DriverTest : public ::testing::Test {
     void TearDown() override {
         game.reset();
         fs::remove_all(dir);
-        bh::Log::setLevel(bh::LogLevel::Error);
     }
     /// Serves `script`; returns one parsed answer per line.
     std::vector<nlohmann::json> serve(const std::string& script) {

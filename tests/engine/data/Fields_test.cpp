@@ -53,7 +53,6 @@ TEST_F(FieldsTest, ReadsEveryValueType) {
         {"s", R"("héllo")", [](const Probe& p) { return p.s == "héllo"; }},
         {"fruit", R"("Plum")", [](const Probe& p) { return p.fruit == Fruit::Plum; }},
         {"fruit", "1", [](const Probe& p) { return p.fruit == Fruit::Pear; }},
-        {"fruit", "3", [](const Probe& p) { return static_cast<int>(p.fruit) == 3; }},
         {"v2", "[1, 2]", [](const Probe& p) { return p.v2 == bh::Vec2(1, 2); }},
         {"v3", "[1, 2.5, -3]", [](const Probe& p) { return p.v3 == bh::Vec3(1, 2.5f, -3); }},
         {"q", "[0, 90, 0]",
@@ -120,7 +119,7 @@ TEST_F(FieldsTest, ReadsEveryValueType) {
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value);
         bh::World fresh;
-        bh::Assets::get().setRoot(fixturesDir());
+        fresh.context().assets().setRoot(fixturesDir());
         auto r = bh::SceneLoader::loadText(fresh, probeScene(c.field, c.value), "Mem", "mem.json");
         ASSERT_TRUE(r) << r.error();
         const Probe* p = fresh.findByPath("Mem/Obj")->getComponent<Probe>();
@@ -147,6 +146,15 @@ TEST_F(FieldsTest, RefusesBadValuesNamingTheField) {
         {"s", "5", "s", "expected a string, got 5"},
         {"fruit", R"("Banana")", "fruit", R"(unknown Fruit value "Banana")"},
         {"fruit", "true", "fruit", "expected a Fruit name or number"},
+        // A number must be one of the enumeration's values, as a name must be one of its names.
+        {"fruit", "3", "fruit", "unknown Fruit value 3"},
+        {"fruit", "999", "fruit", "unknown Fruit value 999"},
+        {"fruits", "[5, -1]", "fruits[1]", "unknown Fruit value -1"},
+        {"fruit", "18446744073709551615", "fruit", "unknown Fruit value 18446744073709551615"},
+        // Doubles that no float can hold.
+        {"f", "1e39", "f", "number 1e+39 is out of range for a float"},
+        {"v3", "[1, -1e300, 3]", "v3", "number -1e+300 is out of range for a float"},
+        {"curve", "[[0, 1e300]]", "curve[0]", "out of range for a float"},
         {"v3", "[1, 2]", "v3", "expected [x, y, z]"},
         {"v3", R"([1, "a", 3])", "v3", "expected [x, y, z]"},
         {"q", "[1, 2]", "q", "Euler angles"},
@@ -193,17 +201,18 @@ TEST_F(FieldsTest, UnsetFieldsKeepTheirDefaults) {
 }
 
 TEST_F(FieldsTest, RegistryListsFieldsWithBaseFieldsFirst) {
-    const bh::TypeInfo* t = bh::Registry::get().find("SpecialHolder");
+    const bh::Registry& registry = world.context().registry();
+    const bh::TypeInfo* t = registry.find("SpecialHolder");
     ASSERT_NE(t, nullptr);
     std::vector<std::string> names;
     for (const bh::Field* f : t->fields()) names.push_back(f->name);
     EXPECT_EQ(names, (std::vector<std::string>{"capacity", "probe", "next", "extra"}));
     EXPECT_EQ(t->findField("probe")->typeName, "Ref<Probe>");
-    EXPECT_EQ(t->base(), bh::Registry::get().find("Holder"));
-    const bh::TypeInfo* probe = bh::Registry::get().find("Probe");
+    EXPECT_EQ(t->base(), registry.find("Holder"));
+    const bh::TypeInfo* probe = registry.find("Probe");
     EXPECT_EQ(probe->findField("crates")->typeName, "list<Crate>");
     EXPECT_EQ(probe->findField("fruit")->kind, bh::FieldKind::Enum);
-    EXPECT_TRUE(bh::Registry::get().find("AbstractThing")->isAbstract());
+    EXPECT_TRUE(registry.find("AbstractThing")->isAbstract());
 }
 
 TEST_F(FieldsTest, WritesValuesBackInTheirFileForm) {
@@ -214,7 +223,7 @@ TEST_F(FieldsTest, WritesValuesBackInTheirFileForm) {
     p->color = {1, 0.5f, 0, 1};
     p->curve = bh::AnimationCurve({{0, 0, 0, std::numeric_limits<float>::infinity()}});
     bh::WriteContext ctx;
-    const bh::TypeInfo* t = bh::Registry::get().typeOf(*p);
+    const bh::TypeInfo* t = world.context().registry().typeOf(*p);
     EXPECT_EQ(t->findField("fruit")->get(p, ctx), "Pear");
     EXPECT_EQ(t->findField("f")->get(p, ctx).dump(), "0.1");
     EXPECT_EQ(t->findField("color")->get(p, ctx).dump(), "[1,0.5,0,1]");
@@ -229,7 +238,7 @@ TEST_F(FieldsTest, PropertiesGoThroughTheirSetter) {
     EXPECT_EQ(g->level(), 0);
     EXPECT_EQ(g->sets, 1);
     bh::WriteContext ctx;
-    EXPECT_EQ(bh::Registry::get().typeOf(*g)->findField("level")->get(g, ctx), 0);
+    EXPECT_EQ(world.context().registry().typeOf(*g)->findField("level")->get(g, ctx), 0);
     auto bad = load(
         R"({"objects": [{"name": "G", "components": [{"type": "Gauge", "fields": {"level": "x"}}]}]})",
         "Bad");

@@ -20,7 +20,7 @@ class RoundTripTest : public DataTest {
             bh::Json obj = {{"active", o.activeSelf()}, {"tag", o.tag}, {"layer", o.layer}};
             bh::Json comps = bh::Json::array();
             for (auto& c : o.components()) {
-                const bh::TypeInfo* t = bh::Registry::get().typeOf(*c);
+                const bh::TypeInfo* t = w.context().registry().typeOf(*c);
                 if (!t) continue;
                 bh::Json fields = bh::Json::object();
                 for (const bh::Field* f : t->fields()) fields[f->name] = f->get(c.get(), paths);
@@ -56,7 +56,7 @@ TEST_F(RoundTripTest, KitchenWithTemplatesWritesAndReadsTheSame) {
     p->color = {0.2f, 0.4f, 0.6f, 0.8f};
     p->curve =
         bh::AnimationCurve({{0, 0, 0, 1}, {1, 1, std::numeric_limits<float>::infinity(), 0}});
-    p->fruits = {Fruit::Plum, static_cast<Fruit>(3)};
+    p->fruits = {Fruit::Plum, Fruit::Apple};
     p->crates = {{"a", 1, Fruit::Pear, bh::Ref<bh::Object>(find("Kitchen/Restaurant")), {1, 2}}};
     p->icon = {"coin"};
     p->bools = {true, false, true};
