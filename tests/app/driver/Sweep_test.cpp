@@ -33,7 +33,6 @@ class Sweep : public ::testing::Test {
     void TearDown() override {
         game.reset();
         fs::remove_all(dir);
-        bh::Log::setLevel(bh::LogLevel::Error);
     }
     /// A fresh data folder and the game started in `level` (1-based).
     void start(int level) {
