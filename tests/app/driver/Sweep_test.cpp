@@ -228,8 +228,8 @@ TEST_P(SweepLevel, EveryReadOfEveryObjectAnswers) {
     ok("load " + level() + " additive");
     ok("load " + level() + " additive");
     ok("run 1");
-    for (const auto& p : ok("find Level_Base")["paths"])
-        say("get \"" + p.get<std::string>() + "\" Level_Base");
+    const nlohmann::json found = ok("find Level_Base")["paths"];
+    for (const auto& p : found) say("get \"" + p.get<std::string>() + "\" Level_Base");
     expectNothingLeftBehind("after the hostile commands");
 }
 
