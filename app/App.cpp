@@ -5,18 +5,23 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "app/CarryCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/level/LevelManager.h"
+#include "publisher/boot/PublisherOptions.h"
+#include "sdk/consent/TrackingConsent.h"
 
 namespace app {
 
@@ -50,6 +55,18 @@ bool App::init() {
     }
     bh::PlayerPrefs::open(bh::DataFolder::path());
     if (!options_.assetsDir.empty()) context_.assets().setRoot(options_.assetsDir);
+    if (!options_.caFile.empty()) {
+        std::ifstream probe(options_.caFile);
+        if (!probe) {
+            std::cerr << "bunhouse: cannot read the certificate file " << options_.caFile << "\n";
+            return false;
+        }
+        world_->system<bh::HttpClient>().setExtraCaFile(options_.caFile);
+    }
+    world_->system<QL::PublisherOptions>().configUrl = options_.configUrl;
+    world_->system<sdk::TrackingConsent>().answer =
+        static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
+    if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
     return true;
 }
 
@@ -179,6 +196,7 @@ void App::registerCommands() {
     addSceneCommands(*this, driver_);
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
+    addPublisherCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

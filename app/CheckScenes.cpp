@@ -12,6 +12,7 @@
 #include "game/core/LevelCheck.h"
 #include "game/level/LevelManager.h"
 #include "publisher/boot/LoadGameScene.h"
+#include "publisher/boot/SceneSwitching.h"
 
 namespace app {
 
@@ -50,6 +51,20 @@ void collectStartLoads(bh::Scene& scene, const std::string& file,
         }
         loads.push_back({scene.name(), buildList[static_cast<size_t>(l->sceneIndex)],
                          placeOf(file, l->object(), "LoadGameScene", "sceneIndex")});
+    }
+    // The boot switch opens the scene after its own in the build list.
+    for (QL::SceneSwitching* sw : componentsInScene<QL::SceneSwitching>(scene)) {
+        if (!wakes(*sw)) continue;
+        const int next = scene.buildIndex() + 1;
+        if (scene.buildIndex() < 0 || next >= static_cast<int>(buildList.size())) {
+            report.error(sw->object(), "QL.SceneSwitching", "",
+                         "no scene after build index " + std::to_string(scene.buildIndex()) +
+                             " to switch to (the build has " + std::to_string(buildList.size()) +
+                             ")");
+            continue;
+        }
+        loads.push_back({scene.name(), buildList[static_cast<size_t>(next)],
+                         placeOf(file, sw->object(), "QL.SceneSwitching", "")});
     }
     for (ostra::LevelManager* m : componentsInScene<ostra::LevelManager>(scene)) {
         if (!wakes(*m)) continue;

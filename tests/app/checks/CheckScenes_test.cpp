@@ -46,10 +46,11 @@ class CheckScenesTest : public ::testing::Test {
         std::string log;
         nlohmann::json scenes;
     };
-    Run run(double seconds = 1) {
+    Run run(double seconds = 3) {
         Run r;
         app::Options o;
         o.headless = true;
+        o.acceptTerms = true;  // the boot scene opens the game scene once the terms are accepted
         o.assetsDir = dir.string();
         o.dataDir = (dir / "data").string();
         {
@@ -233,21 +234,17 @@ TEST_F(CheckScenesTest, LoadCyclesAreReportedAndRefusedAtRunTime) {
     };
     const Case cases[] = {
         {"a boot scene that loads itself",
-         [&] {
-             nlohmann::json boot = readLevel("Boot");
-             rootComponent(boot, "LoadGameScene")["sceneIndex"] = 0;
-             writeLevel("Boot", boot);
-         },
-         {R"(scenes/Boot.scene.json: object "Boot", component "LoadGameScene", field )"
+         [&] { addLoader("Boot", 0); },
+         {R"(scenes/Boot.scene.json: object "Loader", component "LoadGameScene", field )"
           R"("sceneIndex": load cycle refused: Boot -> Boot (each scene loads the next as it )"
           R"(wakes or starts))"},
          "load cycle refused: Boot -> Boot",
-         {"Boot"}},
+         {"Game", "Level_01"}},
         {"a game scene that loads the game scene",
          [&] { addLoader("Game", 1); },
          {R"(scenes/Game.scene.json: object "Loader", component "LoadGameScene", field )"
           R"("sceneIndex": load cycle refused: Game -> Game)"},
-         "load cycle refused: Boot -> Game -> Game",
+         "load cycle refused: Game -> Game",
          {"Game", "Level_01"}},
         {"a level that loads the game scene",
          [&] { addLoader("Level_01", 1); },
@@ -255,7 +252,7 @@ TEST_F(CheckScenesTest, LoadCyclesAreReportedAndRefusedAtRunTime) {
           R"("sceneIndex": load cycle refused: Level_01 -> Game -> Level_01)",
           R"(scenes/Game.scene.json: object "LevelLoader", component "ostra.LevelManager": )"
           R"(load cycle refused: Game -> Level_01 -> Game)"},
-         "load cycle refused: Boot -> Game -> Level_01 -> Game",
+         "load cycle refused: Game -> Level_01 -> Game",
          {"Game", "Level_01"}},
     };
     for (const Case& c : cases) {
