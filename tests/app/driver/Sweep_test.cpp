@@ -46,7 +46,19 @@ class Sweep : public ::testing::Test {
         ASSERT_TRUE(game->init());
         // Level-data complaints of a level loaded on top of another are expected here.
         bh::Log::setLevel(bh::LogLevel::Off);
+        // The terms are accepted, so the boot scene opens the game scene once its bar is full.
+        ok("setpref PolicyAgreed int 1");
         ASSERT_TRUE(game->startGame());
+        ASSERT_TRUE(runUntilLevelLoaded("Level_0" + std::to_string(level)));
+    }
+    /// Steps until a scene of that name is loaded (from the boot scene: its loading bar, then
+    /// the game scene, which loads the level), at most a minute.
+    bool runUntilLevelLoaded(const std::string& level) {
+        for (int frame = 0; frame < 3600; ++frame) {
+            if (game->world().findScene(level)) return true;
+            ok("step 1");
+        }
+        return false;
     }
     /// One command through the driver; the answer is one JSON object, and a refusal is a
     /// refusal, never a failure inside the command.
@@ -118,7 +130,9 @@ class Sweep : public ::testing::Test {
     int runLevelStart(const std::string& level) {
         for (int second = 1; second <= 60; ++second) {
             ok("run 1");
-            if (ok("active " + level + "/Level/Cameras/MainCam")["active"] == true) return second;
+            // Not there yet while a boot scene loads the game scene.
+            if (say("active " + level + "/Level/Cameras/MainCam").value("active", false))
+                return second;
         }
         ADD_FAILURE() << level << " has not started after a minute";
         return 60;
