@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -26,6 +27,7 @@ namespace {
 
 class AnalyticsSendingTest : public ::testing::Test {
   protected:
+    bh::Context context;  // made first: the set-up below and the world run on it
     void SetUp() override {
         bh::Log::setLevel(bh::LogLevel::Warning);
         bh::DataFolder::setDirectory(dir.path());
@@ -33,7 +35,7 @@ class AnalyticsSendingTest : public ::testing::Test {
         bh::PlayerPrefs::DeleteAll();
         GameAnalytics::setTransport(nullptr);  // the engine's HTTP client
         GameAnalytics::setUrlOverride(server.url());
-        world = std::make_unique<bh::World>(1);
+        world = std::make_unique<bh::World>(context, 1);
         configure(true, gatest::kGameKey, gatest::kSecretKey);
         world->system<bh::HttpClient>().setExtraCaFile(server.caFile());
         bh::Object& publisher = world->createObject("Publisher");
