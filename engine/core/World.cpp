@@ -247,7 +247,7 @@ void World::destroyTree(Object& o) {
 void World::flushDestroyed() {
     ContextScope scope(*this);
     // Destruction hooks may ask for more destruction; keep going until nothing is left.
-    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty() || leftInUnloadedScenes()) {
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (auto& ref : comps) {
@@ -282,6 +282,22 @@ void World::flushDestroyed() {
     unloading_.erase(std::remove_if(unloading_.begin(), unloading_.end(),
                                     [](auto& s) { return s->roots_.empty(); }),
                      unloading_.end());
+}
+
+bool World::leftInUnloadedScenes() {
+    // An unloaded scene keeps nothing. Its roots were marked when it was unloaded, but a child
+    // moved to its root level afterwards, or an object made there by a hook of a dying one, was
+    // not; no later load or unload could reach it again, and it would outlive the world.
+    bool marked = false;
+    for (auto& s : unloading_) {
+        std::vector<Object*> roots = s->roots_;
+        for (Object* r : roots)
+            if (!r->destroyPending_) {
+                destroy(*r);
+                marked = true;
+            }
+    }
+    return marked;
 }
 
 void World::forEachObject(const std::function<bool(Object&)>& fn) const {
@@ -410,9 +426,13 @@ void World::runHooks(Phase p) {
 }
 
 void World::runStarts() {
+    // One that goes at the end of this frame never starts: a second manager that removed its
+    // own object as it woke, or a scene replaced by a synchronous load, would do its first-frame
+    // work on the scenes that stay.
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
-        if (c && !c->started_ && c->enableCalled_ && !c->destroyPending_) {
+        if (c && !c->started_ && c->enableCalled_ && !c->destroyPending_ &&
+            !c->object().isDestroyPendingInHierarchy()) {
             c->started_ = true;
             runningStart_ = c;
             c->Start();

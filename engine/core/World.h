@@ -181,6 +181,8 @@ class World {
     void destroyTree(Object& o);
     void detachFromParent(Object& o);
     void forgetLive(Component& c);
+    /// Marks what is still standing in unloaded scenes; true when it marked anything.
+    bool leftInUnloadedScenes();
 
     std::unique_ptr<Context> ownContext_;  // first, so that it goes last
     Context* context_;

@@ -122,8 +122,11 @@ uint32_t Sequences::adopt(Component& owner, Sequence::Handle h) {
 SeqHandle Sequences::start(Component& owner, Sequence seq) {
     Sequence::Handle h = seq.release();
     if (!h) return {};
-    // A component whose object is inactive cannot run sequences.
-    if (!owner.object().activeInHierarchy() || owner.isDestroyPending()) {
+    // A component whose object is inactive cannot run sequences, nor one that is going at the
+    // end of the frame (a replaced scene's, say): it would act on the world it no longer
+    // belongs to, through managers that are no longer its own.
+    if (!owner.object().activeInHierarchy() || owner.isDestroyPending() ||
+        owner.object().isDestroyPendingInHierarchy()) {
         h.destroy();
         return {};
     }

@@ -188,8 +188,12 @@ double Tweens::clock(bool unscaled) const {
 }
 
 Object* Tweens::targetOf(const Record& r, bool& lost) {
+    // A target (or link) that goes at the end of this frame is lost already: its callback would
+    // act for an object whose scene may have been replaced, through the new scene's managers.
     Object* o = r.target.get();
-    lost = (!o && !r.target.isNull()) || (!r.link.isNull() && !r.link.get());
+    const Object* link = r.link.get();
+    lost = (!o && !r.target.isNull()) || (o && o->isDestroyPendingInHierarchy()) ||
+           (!r.link.isNull() && (!link || link->isDestroyPendingInHierarchy()));
     return o;
 }
 

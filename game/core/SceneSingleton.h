@@ -21,6 +21,10 @@ class SceneSingleton : public bh::Component {
   public:
     /// Takes the place; a derived class wakes through SingletonAwake.
     void Awake() final {
+        // One that goes at the end of this frame never takes the place, nor wakes as the
+        // manager: a level loaded on top of another loses its whole root to its own Level_Base,
+        // and its reference manager waking under that root must not hide the live one.
+        if (isDestroyPending() || object().isDestroyPendingInHierarchy()) return;
         SceneSingletons& table = SceneSingletons::of(world());
         const size_t place = SceneSingletons::placeOf<T>();
         if constexpr (Second == SecondInstance::DestroysItsObject) {

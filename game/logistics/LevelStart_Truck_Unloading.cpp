@@ -41,14 +41,20 @@ void LevelStart_Truck_Unloading::DoorOpenAnim() {
 }
 
 bh::Sequence LevelStart_Truck_Unloading::unloading() {
-    Level_Base* level = Level_Base::Instance();
-    ReferenceManager* refs = ReferenceManager::Instance();
-    if (!level || !refs) {
+    // Only handles and values cross a wait: the level root and the reference manager are other
+    // objects, and a manager read now may go before the truck does (one of a scene loaded on
+    // top, say). The unloading speed is level data, read once.
+    bh::Ref<Level_Base> level = Level_Base::Instance();
+    float unloadingSpeed = 0;
+    if (const ReferenceManager* refs = ReferenceManager::Instance())
+        unloadingSpeed = refs->TruckUnloadingSpeed;
+    else
+        level = nullptr;
+    if (!level) {
         bh::Log::error(
             "level data: the level-start truck needs a Level_Base and a ReferenceManager");
         co_return;
     }
-    bh::Ref<Level_Base> levelRef(level);
     // Copies and real objects pair up by position; a mismatch is a data error that
     // --check-scenes reports. Only the pairs that exist are thrown.
     const size_t count =
@@ -57,9 +63,10 @@ bh::Sequence LevelStart_Truck_Unloading::unloading() {
 
     DoorOpenAnim();
     for (size_t n = 0; n < count; ++n) {
-        if (!levelRef) co_return;
-        GatherAble_Obj* copy = levelRef->All_Objs_GatherAble[n].get();
-        GatherAble_ActualObjs* real = levelRef->Actual_GatherAble_Objs[n].get();
+        if (!level) co_return;
+        GatherAble_Obj* copy = level->All_Objs_GatherAble[n].get();
+        GatherAble_ActualObjs* real = level->Actual_GatherAble_Objs[n].get();
+        bh::TweenHandle flight;
         if (copy && real) {
             bh::Object& c = copy->object();
             c.setParent(nullptr, true);
@@ -71,23 +78,27 @@ bh::Sequence LevelStart_Truck_Unloading::unloading() {
             ++copiesSent;
             bh::Ref<LevelStart_Truck_Unloading> self(this);
             bh::Ref<bh::Object> copyRef(&c);
-            bh::tween::jump(c, real->object().position(), 5.0f, 1, refs->TruckUnloadingSpeed * 1.2f)
-                .speedBased()
-                .onComplete([self, copyRef, s] {
-                    if (self && copyRef) self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
-                });
-            bh::tween::scaleTo(c, s, refs->TruckUnloadingSpeed * 4.0f);
+            flight = bh::tween::jump(c, real->object().position(), 5.0f, 1, unloadingSpeed * 1.2f)
+                         .speedBased()
+                         .onComplete([self, copyRef, s] {
+                             if (self && copyRef)
+                                 self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
+                         });
+            bh::tween::scaleTo(c, s, unloadingSpeed * 4.0f);
         }
-        while (!OneTime) {
+        // A copy that goes away stops its flight without the landing; the next one then goes
+        // instead of the truck waiting for ever.
+        while (!OneTime && flight.isActive()) {
             bh::Log::debug("In_While_A");
             co_await bh::nextFrame();
         }
+        OneTime = true;
         bh::Log::debug("i_counter_A");
     }
-    if (!levelRef) co_return;
-    levelRef->actual_GatherAble_Counter = 0;
+    if (!level) co_return;
+    level->actual_GatherAble_Counter = 0;
     bh::Log::debug("LevelBase_Start");
-    levelRef->StartLevelSequences();
+    level->StartLevelSequences();
 }
 
 void LevelStart_Truck_Unloading::GatherAble_Item_ReachedAt_MachineArea(bh::Object& item,

@@ -111,6 +111,32 @@ TEST(Destruction, UnloadingASceneDestroysItsObjectsAtTheEndOfTheFrame) {
     EXPECT_FALSE(ro);
 }
 
+TEST(Destruction, NothingStaysBehindInAnUnloadedScene) {
+    // A child moved to the root level of a scene that is going, and an object made there by a
+    // dying object's hook, were never marked: no later load or unload could reach them again.
+    Journal j;
+    bh::World w;
+    bh::Scene& level = w.createScene("Level_01", 2);
+    auto& root = w.createObject("root", nullptr, &level);
+    auto& child = w.createObject("child", &root);
+    w.createObject("grandchild", &child).addComponent<Probe>(j, "grandchild");
+    bh::Ref<bh::Object> late;
+    root.addComponent<Probe>(j, "root")->on(Hook::OnDestroy, [&](Probe&) {
+        late = &w.createObject("late", nullptr, &level);
+        late->addComponent<Probe>(j, "late");
+    });
+    bh::Ref<bh::Object> moved(&child);
+    w.unloadScene(level);
+    child.setParent(nullptr, true);
+    w.tick(kFrame);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(late.isNull());
+    EXPECT_FALSE(late);
+    EXPECT_EQ(j.count("grandchild:OnDestroy"), 1u);
+    EXPECT_EQ(j.count("late:OnDestroy"), 1u);
+    EXPECT_EQ(w.objectCount(), 0u);
+}
+
 TEST(Destruction, DestroyingAChildAndItsParentInOneFrameIsSafe) {
     bh::World w;
     auto& p = w.createObject("p");
@@ -155,4 +181,24 @@ TEST(Destruction, TheWorldDestroysWhatIsLeft) {
     }
     EXPECT_EQ(j.count("a:OnDestroy"), 1u);
     EXPECT_EQ(j.count("b:OnDestroy"), 1u);
+}
+
+TEST(Destruction, TheWorldDestroysWhatIsLeftInASceneItWasUnloading) {
+    // The world going before the end of the frame: what stood in the unloaded scene was
+    // leaked, not destroyed.
+    Journal j;
+    bh::Ref<bh::Object> moved;
+    {
+        bh::World w;
+        auto& level = w.createScene("Level_01", 2);
+        auto& root = w.createObject("root", nullptr, &level);
+        auto& child = w.createObject("child", &root);
+        child.addComponent<Probe>(j, "child");
+        w.unloadScene(level);
+        child.setParent(nullptr);
+        moved = &child;
+        j.clear();
+    }
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(j.count("child:OnDestroy"), 1u);
 }

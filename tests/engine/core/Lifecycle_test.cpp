@@ -316,6 +316,39 @@ TEST(Lifecycle, DestructionDisablesThenDestroysAtTheEndOfTheFrame) {
     EXPECT_EQ(w.objectCount(), 0u);
 }
 
+TEST(Lifecycle, AComponentThatIsGoingNeverStarts) {
+    // A second manager that removes its own object as it wakes, and everything of a scene that
+    // a synchronous load replaced, would do their first-frame work on the scenes that stay.
+    enum class How { Object, Parent, Scene, InAwake };
+    for (How how : {How::Object, How::Parent, How::Scene, How::InAwake}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Journal j;
+        bh::World w;
+        bh::Scene& level = w.createScene("Level_01", 2);
+        auto& p = w.createObject("p", nullptr, &level);
+        auto& c = w.createObject("c", &p);
+        Probe* probe = c.addComponent<Probe>(j, "c");
+        probe->only({Hook::Start, Hook::Update, Hook::OnDestroy});
+        if (how == How::Object) w.destroy(c);
+        if (how == How::Parent) w.destroy(p);
+        if (how == How::Scene) w.unloadScene(level);
+        if (how == How::InAwake) {
+            w.beginConstruction();
+            auto& late = w.createObject("late", &p);
+            late.addComponent<Probe>(j, "late")
+                ->only({Hook::Awake, Hook::Start, Hook::OnDestroy})
+                .on(Hook::Awake, [&](Probe& self) { w.destroy(self.object()); });
+            w.endConstruction(&late);
+            EXPECT_EQ(j.count("late:Awake"), 1u);
+            w.destroy(c);
+        }
+        w.tick(kStepFrame);
+        EXPECT_EQ(j.count("c:Start"), 0u);
+        EXPECT_EQ(j.count("late:Start"), 0u);
+        EXPECT_EQ(j.count("c:OnDestroy"), 1u);
+    }
+}
+
 TEST(Lifecycle, ANeverActivatedComponentIsDestroyedSilently) {
     Journal j;
     bh::World w;

@@ -273,6 +273,37 @@ TEST(Stopping, SequencesStartedOnAnInactiveObjectDoNotRun) {
     EXPECT_EQ(alive, 0);
 }
 
+TEST(Stopping, SequencesStartedOnAnObjectThatIsGoingDoNotRun) {
+    // A replaced scene stands until the end of the frame; a tween or trigger callback of one of
+    // its components must not start work there, on the managers of the scene that replaced it.
+    enum class How { DestroyObject, DestroyParent, UnloadScene };
+    for (How how : {How::DestroyObject, How::DestroyParent, How::UnloadScene}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Journal j;
+        bh::World w;
+        bh::Scene& level = w.createScene("Level_01", 2);
+        bh::Object& parent = w.createObject("parent", nullptr, &level);
+        bh::Object& obj = w.createObject("obj", &parent);
+        Probe* owner = obj.addComponent<Probe>(j, "owner");
+        if (how == How::DestroyObject) w.destroy(obj);
+        if (how == How::DestroyParent) w.destroy(parent);
+        if (how == How::UnloadScene) w.unloadScene(level);
+        int alive = 0, resumes = 0;
+        bool ran = false;
+        auto marks = [](bool* flag, Token) -> bh::Sequence {
+            *flag = true;
+            co_await bh::nextFrame();
+        };
+        EXPECT_FALSE(owner->startSequence(marks(&ran, Token(&alive))).isRunning());
+        EXPECT_FALSE(ran) << "not even up to its first wait";
+        EXPECT_EQ(alive, 0);
+        owner->startSequence(looping(Wait::Frame, Token(&alive), &resumes, nullptr, {}));
+        w.tick(kFrame);
+        EXPECT_EQ(resumes, 0);
+        EXPECT_EQ(alive, 0);
+    }
+}
+
 TEST(Stopping, ADeactivatedSequenceStaysStoppedAfterReactivation) {
     Rig r;
     r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));

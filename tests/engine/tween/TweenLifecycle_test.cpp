@@ -141,6 +141,34 @@ TEST_F(TweenLifecycle, DestroyedTargetStopsSilently) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
+TEST_F(TweenLifecycle, ATargetThatIsGoingStopsAtOnce) {
+    // From the request on, not only from the end of the frame: a replaced scene's tweens must
+    // not call back into the scene that replaced it in the frame before they go.
+    enum class How { Target, Parent, Link, Scene };
+    for (How how : {How::Target, How::Parent, How::Link, How::Scene}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        bh::World world;
+        bh::Scene& level = world.createScene("Level_01", 2);
+        Object& parent = world.createObject("parent", nullptr, &level);
+        Object& target = world.createObject("target", &parent);
+        Object& link = world.createObject("link", nullptr, &level);
+        int done = 0;
+        bh::tween::localMove(target, {1, 0, 0}, 0.5f).linkTo(link).onComplete([&] { ++done; });
+        frames(world, 29);  // the last frame of the tween is next
+        const Vec3 before = target.localPosition;
+        if (how == How::Target) world.destroy(target);
+        if (how == How::Parent) world.destroy(parent);
+        if (how == How::Link) world.destroy(link);
+        if (how == How::Scene) world.unloadScene(level);
+        frames(world, 1);
+        EXPECT_EQ(done, 0);
+        if (how == How::Link) {
+            EXPECT_EQ(target.localPosition, before);
+        }
+        EXPECT_EQ(world.system<bh::Tweens>().activeCount(), 0u);
+    }
+}
+
 TEST_F(TweenLifecycle, TargetDestroyedByAnotherCallbackStopsSilently) {
     int done = 0;
     bh::tween::localMove(b, {1, 0, 0}, 0.25f).onComplete([&] {

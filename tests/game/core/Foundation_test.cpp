@@ -73,6 +73,24 @@ TEST(Singletons, PlainInstanceIsTheLastCreatedAndDuplicatesStay) {
     EXPECT_EQ(ReferenceManager::Instance(), nullptr) << "no search for the older one";
 }
 
+TEST(Singletons, AnInstanceWakingUnderARootThatIsGoingNeverTakesThePlace) {
+    // A level loaded on top of another: its second manager removes its whole root as it wakes,
+    // and the reference manager waking under that root next must not hide the live one.
+    bh::World w;
+    w.createObject("Pools").addComponent<PoolingManager>();
+    auto* live = w.createObject("References").addComponent<ReferenceManager>();
+    w.beginConstruction();
+    bh::Object& level = w.createObject("Level");
+    level.addComponent<PoolingManager>();
+    w.createObject("References", &level).addComponent<ReferenceManager>();
+    w.endConstruction(&level);
+    ASSERT_TRUE(level.isDestroyPending());
+    EXPECT_EQ(ReferenceManager::Instance(), live);
+    w.tick(1.0 / 60);
+    EXPECT_EQ(ReferenceManager::Instance(), live);
+    EXPECT_EQ(w.findByPath("DontDestroyOnLoad/Level"), nullptr);
+}
+
 TEST(Singletons, EachWorldHasItsOwn) {
     auto first = std::make_unique<bh::World>();
     auto* mine = first->createObject("Pools").addComponent<PoolingManager>();

@@ -203,3 +203,18 @@ TEST_F(LevelStartSequence, CopiesJumpAtOneSpeedSoFartherOnesTakeLonger) {
     for (size_t i = 0; i < sent.size(); ++i)
         EXPECT_NEAR(landed[i] - sent[i], distances[i] / speed, 2 * kFrame) << "copy " << i;
 }
+
+TEST_F(LevelStartSequence, TheTruckGoesOnWhenTheReferenceManagerGoesDuringTheUnloading) {
+    // The truck kept the reference manager it read when the unloading began and read its speed
+    // through it at every copy; the sanitizer build reads freed memory here if it still does.
+    openGame();
+    auto* truck = LevelStart_Truck_Unloading::Instance();
+    auto* level = Level_Base::Instance();
+    ASSERT_TRUE(truck && level);
+    const int pairs = static_cast<int>(level->All_Objs_GatherAble.size());
+    ASSERT_TRUE(runUntil([&] { return truck->copiesSent == 1; }, 10));
+    world->destroy(ReferenceManager::Instance()->object());
+    ASSERT_TRUE(runUntil([&] { return level->startSequencesCount > 0; }, 30));
+    EXPECT_EQ(truck->copiesSent, pairs);
+    EXPECT_EQ(truck->copiesLanded, pairs);
+}
