@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/CarryCommands.h"
+#include "app/DiningCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
@@ -162,6 +163,7 @@ void App::registerCommands() {
     addSceneCommands(*this, driver_);
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
+    addDiningCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

@@ -70,12 +70,15 @@ bh::Sequence LevelStart_Truck_Unloading::unloading() {
             ++copiesSent;
             bh::Ref<LevelStart_Truck_Unloading> self(this);
             bh::Ref<bh::Object> copyRef(&c);
-            bh::tween::jump(c, real->object().position(), 5.0f, 1, refs->TruckUnloadingSpeed * 1.2f)
-                .speedBased()
-                .onComplete([self, copyRef, s] {
-                    if (self && copyRef) self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
-                });
-            bh::tween::scaleTo(c, s, refs->TruckUnloadingSpeed * 4.0f);
+            const bh::Vec3 to = real->object().position();
+            const float speed = refs->TruckUnloadingSpeed * 1.2f;
+            bh::tween::jump(c, to, 5.0f, 1, speed).speedBased().onComplete([self, copyRef, s] {
+                if (self && copyRef) self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
+            });
+            // The copy grows during its flight and has its full size when it lands (a scale
+            // over TruckUnloadingSpeed x 4 seconds would leave it at a few per cent of it).
+            const float flight = speed > 0 ? (to - c.position()).length() / speed : 0.0f;
+            bh::tween::scaleTo(c, s, flight);
         }
         while (!OneTime) {
             bh::Log::debug("In_While_A");
