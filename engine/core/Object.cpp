@@ -111,12 +111,26 @@ Vec3 Object::transformPoint(Vec3 local) const {
     return p;
 }
 
+namespace {
+
+// `v` in the local space of `o`: the parents' transforms are undone from the root down, then
+// the object's own. A point also loses each translation; a displacement keeps it. Every
+// world-to-local conversion of the engine goes through here, so they agree to the bit.
+Vec3 intoLocalSpace(const Object& o, Vec3 v, bool isPoint) {
+    if (const Object* parent = o.parent()) v = intoLocalSpace(*parent, v, isPoint);
+    v = o.localRotation.inverse() * (isPoint ? v - o.localPosition : v);
+    const Vec3 s = o.localScale;
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+}  // namespace
+
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
-    // Undo the parents' transforms from the root down, then this object's own.
-    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    p = localRotation.inverse() * (p - localPosition);
-    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
-            localScale.z != 0 ? p.z / localScale.z : 0};
+    return intoLocalSpace(*this, world, true);
+}
+
+Vec3 Object::inverseTransformVector(Vec3 world) const {
+    return intoLocalSpace(*this, world, false);
 }
 
 void Object::lookAt(Vec3 target, Vec3 up) {

@@ -62,6 +62,9 @@ class Object : public Tracked {
     Vec3 up() const { return rotation() * Vec3::up(); }
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+    /// A world-space displacement in this object's local space: the rotations and scales of the
+    /// chain are undone, the translations are not.
+    Vec3 inverseTransformVector(Vec3 world) const;
     void lookAt(Vec3 target, Vec3 up = Vec3::up());
 
     template <class T, class... Args>

@@ -298,12 +298,19 @@ static std::string pathSegment(const Object& o, const std::vector<Object*>& sibl
 }
 
 std::string World::pathOf(const Object& obj) const {
+    return obj.scene()->name() + "/" + pathInScene(obj);
+}
+
+std::string World::pathInScene(const Object& obj) {
     std::vector<std::string> parts;
     for (const Object* o = &obj; o; o = o->parent())
         parts.push_back(
             pathSegment(*o, o->parent() ? o->parent()->children() : o->scene()->roots()));
-    std::string out = obj.scene()->name();
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += "/" + *it;
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += *it;
+    }
     return out;
 }
 

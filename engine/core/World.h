@@ -110,6 +110,8 @@ class World {
     void forEachObject(const std::function<bool(Object&)>& fn) const;
     /// "Scene/Root/Child", with "Name#2" for the second sibling of the same name.
     std::string pathOf(const Object& obj) const;
+    /// pathOf without the scene: "Root/Child", the form a scene file's own errors use.
+    static std::string pathInScene(const Object& obj);
     Object* findByPath(std::string_view path) const;
     /// The sibling named by one path segment ("Name", or "Name#2" for the second of that name).
     static Object* findAmong(const std::vector<Object*>& siblings, std::string_view segment);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/FloatText.h"
 #include "engine/data/Assets.h"
 
 namespace bh {
@@ -218,20 +219,11 @@ bool readTangent(const Json& j, float& out) {
         out = j.get<float>();
         return true;
     }
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        if (s == "inf")
-            out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf")
-            out = -std::numeric_limits<float>::infinity();
-        else
-            return false;
-        return true;
-    }
+    if (j.is_string()) return floatText::parseInfinity(j.get_ref<const std::string&>(), out);
     return false;
 }
 Json writeTangent(float f) {
-    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    if (const char* name = floatText::infinityName(f)) return name;
     return json::fromFloat(f);
 }
 }  // namespace

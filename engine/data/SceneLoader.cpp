@@ -298,22 +298,11 @@ class Builder {
         return cur;
     }
 
-    static std::string pathOf(const Object* o) {
-        std::vector<const Object*> chain;
-        for (; o; o = o->parent()) chain.push_back(o);
-        std::string s;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (!s.empty()) s += '/';
-            s += (*it)->name;
-        }
-        return s;
-    }
-
     bool failAt(const Scope& scope, const Object* o, std::string_view component,
                 std::string_view field, std::string_view message) {
         std::string e = *scope.file + ":";
         if (o)
-            e += " object \"" + pathOf(o) + "\"";
+            e += " object \"" + World::pathInScene(*o) + "\"";
         else
             e += " top level";
         if (scope.templateName) e += " (template \"" + *scope.templateName + "\")";

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 
@@ -79,6 +80,15 @@ void HumanoidMover::UpdateAnimator(float forward, float turn, bool crouch, bool 
     a->SetBool("OnGround", true);
     if (jump) a->SetTrigger("Jump");
     if (!speedParameter.empty()) a->SetFloat(speedParameter, forward);
+}
+
+BH_REGISTER_COMPONENT(HumanoidMover) {
+    type.field("movingTurnSpeed", &HumanoidMover::movingTurnSpeed);
+    type.field("stationaryTurnSpeed", &HumanoidMover::stationaryTurnSpeed);
+    type.field("fullForwardSpeed", &HumanoidMover::fullForwardSpeed);
+    type.field("stayOnNavMesh", &HumanoidMover::stayOnNavMesh);
+    type.field("speedParameter", &HumanoidMover::speedParameter);
+    type.field("animator", &HumanoidMover::animator);
 }
 
 }  // namespace bh

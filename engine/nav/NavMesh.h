@@ -77,11 +77,28 @@ class NavMesh : public WorldSystem {
     void onComponentDestroyed(Component& c) override;
 
   private:
+    // The agent's methods are answered by the crowd step (NavMeshCrowd.cpp).
     friend class NavMeshAgent;
     struct Impl;
 
+    // Building (NavMeshBuild.cpp; the geometry is gathered in NavMeshGeometry.cpp).
     void ensureBuilt();
     void clear();
+
+    // Obstacles (NavMeshCarving.cpp).
+    /// Carves the obstacles present at build time, in hierarchy order.
+    void carvePresent(const std::vector<NavObstacle*>& present);
+    /// This frame's obstacle changes: standing members, then carving batch by batch.
+    void updateObstacles();
+    void syncObstacle(NavObstacle& o);
+    void uncarve(NavObstacle& o);
+    bool carve(NavObstacle& o);
+    void dropProxy(NavObstacle& o);
+
+    // The crowd of agents (NavMeshCrowd.cpp).
+    /// This frame's crowd step: placement, outside moves, parameters, the crowd update and
+    /// the positions written back.
+    void updateAgents(float dt);
     void placeAgent(NavMeshAgent& a);
     void unplaceAgent(NavMeshAgent& a);
     bool agentSetDestination(NavMeshAgent& a, Vec3 target);
@@ -91,12 +108,10 @@ class NavMesh : public WorldSystem {
     float agentRemaining(const NavMeshAgent& a) const;
     bool agentPending(const NavMeshAgent& a) const;
     NavPathStatus agentStatus(const NavMeshAgent& a) const;
-    Vec3 agentVector(const NavMeshAgent& a, int which) const;
+    Vec3 agentDesiredVelocity(const NavMeshAgent& a) const;
+    Vec3 agentVelocity(const NavMeshAgent& a) const;
+    Vec3 agentNextPosition(const NavMeshAgent& a) const;
     void syncAgentParams(NavMeshAgent& a, bool force);
-    void syncObstacle(NavObstacle& o);
-    void uncarve(NavObstacle& o);
-    bool carve(NavObstacle& o);
-    void dropProxy(NavObstacle& o);
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMeshKey.h"
 #include "engine/nav/NavPathStatus.h"
 
 namespace bh {
@@ -39,7 +40,7 @@ class NavMeshAgent : public Component {
     /// dropped then. Asking again for the same point (within 1 mm) keeps the current plan.
     bool SetDestination(Vec3 target);
     /// The point last asked for.
-    Vec3 destination() const { return destination_; }
+    Vec3 destination() const { return state_.destination; }
     /// Drops the destination and the path; the agent slows to a stop.
     void ResetPath();
 
@@ -47,42 +48,57 @@ class NavMeshAgent : public Component {
     /// to the destination. Infinite without a path. Distances under 1 cm read as 0.
     float remainingDistance() const;
     bool pathPending() const;
-    bool hasPath() const { return pathValid_; }
+    bool hasPath() const { return state_.pathValid; }
     NavPathStatus pathStatus() const;
     /// The velocity the agent wants this frame (path and avoidance), metres per second.
     Vec3 desiredVelocity() const;
     /// The velocity it moved with in the last crowd update.
     Vec3 velocity() const;
     /// While stopped the agent keeps its path and does not move along it.
-    bool isStopped() const { return stopped_; }
-    void setIsStopped(bool stopped) { stopped_ = stopped; }
+    bool isStopped() const { return state_.stopped; }
+    void setIsStopped(bool stopped) { state_.stopped = stopped; }
     /// Moves the agent (and its object) to the mesh point nearest `position`, dropping its
     /// path. False when no mesh is near.
     bool Warp(Vec3 position);
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool isOnNavMesh() const { return state_.crowdIndex >= 0; }
     /// Where the crowd has the agent (its object's position with updatePosition).
     Vec3 nextPosition() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Everything the agent is in the crowd, in one place. The agent reads it; NavMesh writes
+    /// it (its crowd step, engine/nav/NavMeshCrowd.cpp), and the agent itself only for
+    /// setIsStopped and for a ResetPath while on no mesh. Only NavMesh can make the key.
+    struct CrowdState {
+        /// The agent's settings as last handed to the crowd; any change is handed on.
+        struct Applied {
+            float speed = -1, acceleration = -1, radius = -1, height = -1;
+            bool obstacleAvoidance = true;
+            bool operator==(const Applied&) const = default;
+        };
+
+        NavMesh* mesh = nullptr;   // the mesh the agent is registered with
+        int crowdIndex = -1;       // its slot in the crowd; -1 while not on the mesh
+        Vec3 destination;          // the point last asked for
+        Vec3 snapped;              // the destination on the mesh
+        unsigned int destRef = 0;  // the polygon `snapped` lies on
+        bool hasDestination = false;
+        bool resubmit = false;  // a new destination waits for the running plan to finish
+        bool pathValid = false;
+        bool braking = false;  // the crowd was told to want no speed
+        bool stopped = false;
+        Vec3 lastWritten;  // position last written to the object, to tell moves by others
+        Applied applied;
+        // remainingDistance() as worked out at crowd update `remainingStamp` (-1: not yet).
+        mutable float remaining = kInfinity;
+        mutable long long remainingStamp = -1;
+    };
+    CrowdState& crowdState(NavMeshKey) { return state_; }
+    const CrowdState& crowdState(NavMeshKey) const { return state_; }
+
   private:
-    friend class NavMesh;
-    NavMesh* mesh_ = nullptr;
-    int crowdIndex_ = -1;
-    Vec3 destination_;
-    Vec3 snapped_;  // destination on the mesh
-    unsigned int destRef_ = 0;
-    bool hasDestination_ = false;
-    bool resubmit_ = false;  // a new destination waits for the running plan to finish
-    bool pathValid_ = false;
-    bool braking_ = false;
-    bool stopped_ = false;
-    Vec3 lastWritten_;  // position last written to the object
-    float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
-    bool appliedAvoidance_ = true;
-    mutable float remaining_ = kInfinity;
-    mutable long long remainingStamp_ = -1;
+    CrowdState state_;
 };
 
 }  // namespace bh

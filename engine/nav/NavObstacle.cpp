@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/nav/NavMesh.h"
 
 namespace bh {
@@ -24,6 +25,12 @@ void NavObstacle::OnEnable() {
 
 void NavObstacle::OnDisable() {
     if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->removeObstacle(*this);
+}
+
+BH_REGISTER_COMPONENT(NavObstacle) {
+    type.field("size", &NavObstacle::size);
+    type.field("center", &NavObstacle::center);
+    type.field("carving", &NavObstacle::carving);
 }
 
 }  // namespace bh

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMeshKey.h"
 
 namespace bh {
 
@@ -30,13 +31,20 @@ class NavObstacle : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    /// What the mesh keeps for the box: its carved pieces or its place in the crowd. Written
+    /// by NavMesh alone (engine/nav/NavMeshCarving.cpp), which alone can make the key.
+    struct CarveState {
+        std::vector<unsigned int> pieces;  // tile-cache obstacles carved for this box
+        Vec3 carvedCenter;                 // pose the pieces were carved at
+        float carvedYaw = 0;
+        int proxy = -1;  // crowd index while standing in the crowd
+        bool registered = false;
+    };
+    CarveState& carveState(NavMeshKey) { return state_; }
+    const CarveState& carveState(NavMeshKey) const { return state_; }
+
   private:
-    friend class NavMesh;
-    std::vector<unsigned int> pieces_;  // tile-cache obstacles carved for this box
-    Vec3 carvedCenter_;                 // pose the pieces were carved at
-    float carvedYaw_ = 0;
-    int proxy_ = -1;  // crowd index while standing in the crowd
-    bool registered_ = false;
+    CarveState state_;
 };
 
 }  // namespace bh

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/nav/NavMesh.h"
 
 namespace bh {
@@ -22,6 +23,11 @@ void NavSurface::OnEnable() {
 
 void NavSurface::OnDisable() {
     if (NavMesh* mesh = world().findSystem<NavMesh>()) mesh->markDirty();
+}
+
+BH_REGISTER_COMPONENT(NavSurface) {
+    type.field("size", &NavSurface::size);
+    type.field("center", &NavSurface::center);
 }
 
 }  // namespace bh

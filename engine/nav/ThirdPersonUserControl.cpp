@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Register.h"
 #include "engine/input/Input.h"
 #include "engine/nav/HumanoidMover.h"
 #include "engine/nav/NavMesh.h"
@@ -49,6 +50,12 @@ void ThirdPersonUserControl::Update() {
     walking_ = true;
     if (auto* mover = obj.getComponent<HumanoidMover>())
         mover->UpdateAnimator(deflection, std::clamp(left / 90.0f, -1.0f, 1.0f));
+}
+
+BH_REGISTER_COMPONENT(ThirdPersonUserControl) {
+    type.field("forwardSpeed", &ThirdPersonUserControl::forwardSpeed);
+    type.field("turnSpeed", &ThirdPersonUserControl::turnSpeed);
+    type.field("viewReference", &ThirdPersonUserControl::viewReference);
 }
 
 }  // namespace bh

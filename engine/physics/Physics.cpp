@@ -25,16 +25,6 @@ bool contactLess(uint64_t sa, uint64_t sb, uint64_t ta, uint64_t tb) {
     return sa != ta ? sa < ta : sb < tb;
 }
 
-/// Turns a world-space displacement into the local space of `parent`'s children: undoes the
-/// rotation and scale of each ancestor, from the root down.
-Vec3 worldToLocalDelta(const Object* parent, Vec3 d) {
-    if (!parent) return d;
-    d = worldToLocalDelta(parent->parent(), d);
-    d = parent->localRotation.inverse() * d;
-    Vec3 s = parent->localScale;
-    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
-}
-
 }  // namespace
 
 Physics::Physics(World& world) : world_(world) {
@@ -279,7 +269,8 @@ void Physics::moveBodies(float dt) {
             b.grounded_ = true;
         }
         if (d.sqrLength() > 1e-14f) {
-            r.object->localPosition += worldToLocalDelta(r.object->parent(), d);
+            const Object* parent = r.object->parent();
+            r.object->localPosition += parent ? parent->inverseTransformVector(d) : d;
             r.moved = true;
             anyMoved = true;
         }

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Utf8.h"
@@ -71,21 +72,15 @@ std::string describe(const std::filesystem::path& folder) {
 
 json floatToJson(float f) {
     if (std::isnan(f)) return "nan";
-    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    if (const char* name = floatText::infinityName(f)) return name;
     return static_cast<double>(f);
 }
 
 bool floatFromJson(const json& v, float& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
-        if (s == "nan")
-            out = std::numeric_limits<float>::quiet_NaN();
-        else if (s == "inf")
-            out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf")
-            out = -std::numeric_limits<float>::infinity();
-        else
-            return false;
+        if (s != "nan") return floatText::parseInfinity(s, out);
+        out = std::numeric_limits<float>::quiet_NaN();
         return true;
     }
     if (!v.is_number()) return false;

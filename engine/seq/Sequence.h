@@ -10,7 +10,8 @@
 //
 // A sequence runs at once up to its first wait. It stops when stopped by handle, by
 // stopAllSequences on its component, or when its component's object is deactivated or destroyed;
-// a stopped sequence never resumes.
+// a stopped sequence never resumes. A sequence that throws stops the process, after an error
+// line naming its component and object.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -1,14 +1,30 @@
 #include "engine/seq/Sequences.h"
 
-#include <cstdio>
 #include <exception>
+#include <string>
+
+#include "engine/platform/Log.h"
 
 namespace bh {
 
 // ---- Sequence ----
 
 void Sequence::promise_type::unhandled_exception() {
-    std::fprintf(stderr, "sequence threw an exception\n");
+    // A throwing sequence is a fault of the game's code, and the scheduler cannot carry on with
+    // a half-run frame on its stack: name whose sequence it was, then stop the process.
+    std::string what = "an exception that is not a std::exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    const Component* owner = scheduler ? scheduler->ownerOf(record) : nullptr;
+    std::string line = "sequence";
+    if (owner)
+        line += " of " + std::string(owner->typeName()) + " on \"" +
+                owner->world().pathOf(owner->object()) + "\"";
+    Log::error(line + " threw: " + what);
     std::terminate();
 }
 
@@ -115,6 +131,11 @@ SeqHandle Sequences::start(Component& owner, Sequence seq) {
     uint32_t gen = records_[index].generation;
     resume(index);
     return SeqHandle(this, index, gen);
+}
+
+const Component* Sequences::ownerOf(uint32_t index) const {
+    return index != 0 && index < records_.size() && records_[index].live ? records_[index].owner
+                                                                         : nullptr;
 }
 
 bool Sequences::isRunning(uint32_t index, uint32_t generation) const {

@@ -17,6 +17,8 @@ class Sequences : public WorldSystem {
     void stopAll(Component& owner);
     bool isRunning(uint32_t index, uint32_t generation) const;
     size_t runningCount() const { return running_; }
+    /// The component whose sequence lives in record `index`, or null.
+    const Component* ownerOf(uint32_t index) const;
 
     void onObjectDeactivated(Object& o) override;
     void onComponentDestroyed(Component& c) override;

@@ -14,19 +14,6 @@ namespace {
 // differ by far less than this, and no frame is anywhere near this short.
 constexpr double kTimeSlack = 1e-5;
 
-// `world` in the local space of `o` (the inverse of Object::transformPoint), without the
-// temporary list that Object::inverseTransformPoint builds.
-Vec3 intoSpaceOf(const Object& o, Vec3 world) {
-    Vec3 p = o.parent() ? intoSpaceOf(*o.parent(), world) : world;
-    p = o.localRotation.inverse() * (p - o.localPosition);
-    const Vec3 s = o.localScale;
-    return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
-}
-
-void setWorldPosition(Object& o, Vec3 p) {
-    o.localPosition = o.parent() ? intoSpaceOf(*o.parent(), p) : p;
-}
-
 // Offset of a punch at progress u: 2 * vibrato half-swings of a sine, alternately towards the
 // punch and (scaled by elasticity) away from it, their reach falling linearly to zero.
 Vec3 punchOffset(Vec3 punch, int vibrato, float elasticity, float u) {
@@ -271,7 +258,8 @@ void Tweens::start(uint32_t index, Object* obj) {
             r.from = obj->localPosition;
             distance = r.to.length();
             if (const Object* p = obj->parent())  // the punch is given in world space
-                r.to = intoSpaceOf(*p, p->position() + r.to) - intoSpaceOf(*p, p->position());
+                r.to = p->inverseTransformPoint(p->position() + r.to) -
+                       p->inverseTransformPoint(p->position());
             break;
         case Kind::PunchScale:
             r.from = obj->localScale;
@@ -357,7 +345,7 @@ void Tweens::apply(uint32_t index, Object* obj, float t) {
         case Kind::LocalMove: {
             const Vec3 p = atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u);
             if (r.kind == Kind::Move)
-                setWorldPosition(*obj, p);
+                obj->setPosition(p);
             else
                 obj->localPosition = p;
             break;
@@ -370,7 +358,7 @@ void Tweens::apply(uint32_t index, Object* obj, float t) {
             else if (!atEnd)
                 p = lerp(r.from, r.to, u) + Vec3{0, r.power * jumpHump(r.count, u), 0};
             if (r.kind == Kind::Jump)
-                setWorldPosition(*obj, p);
+                obj->setPosition(p);
             else
                 obj->localPosition = p;
             break;

@@ -74,6 +74,29 @@ TEST(Transform, SettingWorldValuesUnderAParentReadsBack) {
     EXPECT_TRUE(near(c.eulerAngles(), {0, 90, 0}, 1e-3f));
 }
 
+TEST(Transform, InverseTransformVectorIgnoresTheTranslations) {
+    bh::World w;
+    auto& g = w.createObject("g");
+    g.localPosition = {7, -1, 3};
+    g.localRotation = Quat::euler({0, 90, 0});
+    g.localScale = {2, 2, 2};
+    auto& p = w.createObject("p", &g);
+    p.localPosition = {-4, 2, 9};
+    p.localRotation = Quat::euler({30, -15, 60});
+    p.localScale = {1, 0.5f, 4};
+
+    // A displacement maps like the difference of two points, wherever the chain sits.
+    const Vec3 from{1, 2, 3}, d{0.5f, -2, 1};
+    EXPECT_TRUE(near(p.inverseTransformVector(d),
+                     p.inverseTransformPoint(from + d) - p.inverseTransformPoint(from)));
+    g.localPosition = {100, 200, 300};
+    p.localPosition = {-50, 0, 5};
+    EXPECT_TRUE(near(p.inverseTransformVector(d),
+                     p.inverseTransformPoint(from + d) - p.inverseTransformPoint(from)));
+    // Back to world space through the rotations and scales alone.
+    EXPECT_TRUE(near(p.transformPoint(p.inverseTransformVector(d)) - p.transformPoint({}), d));
+}
+
 TEST(Transform, SetParentKeepsWorldPlacementOrLocalValues) {
     bh::World w;
     auto& p = w.createObject("p");

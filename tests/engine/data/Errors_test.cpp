@@ -15,6 +15,8 @@ TEST_F(ErrorsTest, EachKindOfErrorIsNamed) {
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
          R"(mem.scene.json: object "A/B", component "Nope": unknown component type)"},
+        {R"({"objects": [{"name": "A"}, {"name": "A", "children": [{"name": "B"}, {"name": "B", "components": [{"type": "Nope"}]}]}]})",
+         R"(mem.scene.json: object "A#2/B#2", component "Nope": unknown component type)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"capacityy": 2}}]}]})",
          R"(mem.scene.json: object "A", component "Holder", field "capacityy": unknown field)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"fruit": "Kiwi"}}]}]})",

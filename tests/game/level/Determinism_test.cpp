@@ -24,6 +24,11 @@ uint64_t stateHash(bh::World& w) {
     });
     return h;
 }
+
+/// stateHash after a minute of the game opened with seed 7 on fresh preferences. It pins the
+/// simulation across builds (optimised and sanitizer alike), not just within one run. A deliberate
+/// change of behaviour moves it: update it then, and say so in the commit message.
+constexpr uint64_t kSeed7MinuteHash = 9491007036962780099ull;
 }  // namespace
 
 using Determinism = GameFixture;
@@ -37,4 +42,5 @@ TEST_F(Determinism, SameSeedSameRun) {
         h = stateHash(*world);
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], kSeed7MinuteHash);
 }
