@@ -126,7 +126,8 @@ def bubble(g, p, slots):
                      g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
                      g.rect([0.5, 0.5], [0.5, 0.5], [SLOT_SIZE[0], SLOT_STEP * slots], pivot=[0.5, 0]),
                      g.comp("Order_UI_Manager", {"order_UI_Infos": [
-                         g.ref("%s_slot_%d" % (p, i), "Order_UI_Info") for i in range(slots)]}),
+                         g.ref("%s_slot_%d" % (p, i), "Order_UI_Info") for i in range(slots)],
+                         "table_Base": g.ref(p, "Table_Base")}),
                  ], children=children)
 
 
@@ -158,12 +159,14 @@ def furnish_table(g, real, p, seats, kinds_on_sale):
             "ServingPositons_AtTable": [g.ref(s["id"]) for s in serving_objs],
             "WaiterStatndig_Position": g.ref(p + "_waiter"),
             "order_UI_Manager": g.ref(p + "_bubble", "Order_UI_Manager"),
+            "productDeliver_AtTable": g.ref(p, "ProductDeliver_AtTable"),
         }),
         g.comp("Table_Simple"),
         g.comp("ProductDeliver_AtTable", {
             "ProductHolder_Parent": g.ref(p + "_holder"),
             "ProductPrefeb": g.tmpl("Item_" + kinds_on_sale[0]),
             "yPos": PRODUCT_SPACING, "CurrentRecievingCapacity": 10,
+            "table_Base": g.ref(p, "Table_Base"),
         }),
         g.comp("BoxCollider", {"isTrigger": True, "size": [4.6, 2.0, 4.6], "center": [0, 1.0, 0]}),
         g.comp("UnlockedParameters_Table", {"AreaStatus": "Unlocked", "table": g.ref(p)}),
