@@ -194,10 +194,12 @@ def level(n, ctx):
         real = ctx["reals"]["Table_%d" % k]
         unlock = furnish_table(g, real, "table%d" % k, seats, kinds)
         ctx["holder"]["unlockedParameters_Bases_of_Level"].append(unlock)
-    # Guests come along the street from the right, walk in through the front door and leave
-    # the same way.
+    # Guests come along the street from the right and leave to the left, so that in the front
+    # door those coming in keep to its right post and those going out to its left one, and no
+    # two meet head on. The exit lies along the street's far side, clear of the start truck
+    # parked on the left.
     entrance = [hw + 6.0, 0, -hd - 3.0]
-    exit_ = [hw + 6.0, 0, -hd - 7.0]
+    exit_ = [-(hw + 2.0), 0, -hd - 8.0]
     return [
         g.obj("Customers", id_="customers", comps=[
             g.comp("CustomerManager", {

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/data/Register.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
@@ -24,10 +25,17 @@ namespace {
 constexpr const char* kSit = "Sit";
 constexpr const char* kEat = "Eat";
 constexpr float kEatenScale = 0.2f;  // share of its size a product keeps when eaten up
+// Metres from the exit at which a leaving customer counts as gone: a group leaves together and
+// all its members head for the one exit point, where only one of them can stand.
+constexpr float kExitReach = 1.0f;
 }  // namespace
 
 void Customer::Awake() {
     nav_ = getComponent<AICharacterControl>();
+    if (bh::NavMeshAgent* a = object().getComponentInChildren<bh::NavMeshAgent>(true)) {
+        agent_ = a;
+        seatReach_ = a->stoppingDistance;
+    }
     animator_ = object().getComponentInChildren<bh::Animator>(true);
     body_ = getComponent<bh::Rigidbody>();
     lookAt_ = object().getComponentInChildren<Customer_LookAtPlayer>(true);
@@ -50,6 +58,11 @@ void Customer::lookAtPlayer(bool on) {
 
 void Customer::setSitting(bool sitting) {
     if (bh::Animator* a = animator_.get()) a->SetBool(kSit, sitting);
+}
+
+void Customer::OnEnable() {
+    // Out of the pool for a new visit: he walks to a seat, which he must reach exactly.
+    if (bh::NavMeshAgent* a = agent_.get()) a->stoppingDistance = seatReach_;
 }
 
 void Customer::SitDown() {
@@ -122,6 +135,7 @@ void Customer::takeProduct() {
 }
 
 void Customer::finishProduct() {
+    ++eaten_;
     customerStatus = CustomerStatus::NotEating;
     CurrentEatingTime = EatingTime;
     if (bh::Object* food = EatingItem.get()) {
@@ -167,6 +181,7 @@ void Customer::FinishedEating() {
     if (bh::Animator* a = animator_.get()) a->SetBool(kEat, false);
     CustomerManager* manager = CustomerManager::Instance();
     bh::Object* exit = manager ? manager->Final_pos.get() : nullptr;
+    if (bh::NavMeshAgent* a = agent_.get()) a->stoppingDistance = std::max(seatReach_, kExitReach);
     if (AICharacterControl* nav = nav_.get()) {
         bh::Ref<Customer> self = this;
         nav->SetTarget(exit, [self](bh::Object& who) {

@@ -12,6 +12,7 @@
 
 namespace bh {
 class Animator;
+class NavMeshAgent;
 class NavObstacle;
 class Rigidbody;
 }  // namespace bh
@@ -31,6 +32,7 @@ class Customer : public bh::Component {
     bh::Ref<Table_Base> CurrentTable;  ///< the table he belongs to; null when at none
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
     /// The table has seen him reach his seat: he faces the player, his body turns kinematic and
@@ -45,8 +47,10 @@ class Customer : public bh::Component {
 
     /// Seated at his current table (he reached the seat it sent him to).
     bool isSeated() const { return seated_; }
-    /// Seconds he has stood without moving while not seated (the crowd checks look at it).
+    /// Seconds he has stood without moving while not seated.
     float stillSeconds() const { return still_; }
+    /// Products he has eaten up, over all his visits.
+    int productsEaten() const { return eaten_; }
 
   private:
     void takeProduct();
@@ -58,8 +62,11 @@ class Customer : public bh::Component {
     bh::Ref<bh::Animator> animator_;
     bh::Ref<bh::Rigidbody> body_;
     bh::Ref<bh::NavObstacle> obstacle_;
+    bh::Ref<bh::NavMeshAgent> agent_;
+    float seatReach_ = 0;  // the agent's stopping distance from the level data, metres
     bh::Ref<Customer_LookAtPlayer> lookAt_;
     bool seated_ = false;
     bh::Vec3 lastPosition_;
     float still_ = 0;
+    int eaten_ = 0;
 };
