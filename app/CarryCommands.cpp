@@ -71,7 +71,7 @@ void addCarryCommands(App& app, Driver& driver) {
     driver.add("carried", "carried [object path]", [&app](const Driver::Args& a) {
         const ProductReciever_Base* stack = nullptr;
         if (a.empty()) {
-            ReferenceManager* refs = ReferenceManager::Instance.get();
+            ReferenceManager* refs = ReferenceManager::Instance();
             stack = refs ? refs->item_Reciever.get() : nullptr;
             if (!stack) throw DriverError("the loaded level has no player stack");
         } else {

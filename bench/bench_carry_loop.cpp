@@ -54,7 +54,7 @@ class Loop {
             ok = ok && drops_[i] && trays_[i];
         }
         stack_ =
-            dynamic_cast<ItemReciver_InPlayer*>(ReferenceManager::Instance->item_Reciever.get());
+            dynamic_cast<ItemReciver_InPlayer*>(ReferenceManager::Instance()->item_Reciever.get());
         ok = ok && pile_ && stack_;
         if (ok) stand(*pile_);
     }

@@ -180,3 +180,11 @@ void Animator::Update() {
 }
 
 }  // namespace bh
+
+BH_REGISTER_ENUM_NAMED(bh::AvatarIKGoal, "AvatarIKGoal",
+                       {{"LeftFoot", 0}, {"RightFoot", 1}, {"LeftHand", 2}, {"RightHand", 3}});
+
+BH_REGISTER_COMPONENT(bh::Animator) {
+    type.field("speed", &bh::Animator::speed);
+    type.field("states", &bh::Animator::states);
+}

@@ -5,17 +5,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/core/RawMaterial_info.h"
+#include "game/core/SceneSingleton.h"
 
 /// The catalogue: the template and icon of every item kind the level uses.
-class All_Raw_Material_Info : public bh::Component {
+class All_Raw_Material_Info
+    : public detail::SceneSingleton<All_Raw_Material_Info, detail::SecondInstance::TakesThePlace> {
     BH_COMPONENT(All_Raw_Material_Info)
   public:
-    static inline bh::Ref<All_Raw_Material_Info> instance;
+    /// The live catalogue: the one created last.
+    static All_Raw_Material_Info* instance() { return live(); }
 
     std::vector<RawMaterial_info> allProducts;
     std::unordered_map<RawMaterial, RawMaterial_info> Dic_allProducts;
 
-    void Awake() override { instance = this; }
     void Start() override { Ini_Dic(); }
 
     /// Rebuilds the map from the list. A kind listed twice is a level-data error: it is logged

@@ -6,7 +6,7 @@
 #include "game/player/ProductReciever_Base.h"
 
 void Customer_LookAtPlayer::Update() {
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     ProductReciever_Base* player = refs ? refs->item_Reciever.get() : nullptr;
     if (!player) return;
     bh::Vec3 here = object().position();

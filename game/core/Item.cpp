@@ -10,7 +10,7 @@ void Item::Start() {
 }
 
 void Item::PUSHSCALE() {
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     if (!refs) return;
     // A punch still running would go on writing the scale it started from; only the newest one
     // may move the item, so punches never add up.

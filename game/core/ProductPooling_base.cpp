@@ -7,7 +7,6 @@
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
-#include "game/core/ProductPooling_Coins.h"
 
 bh::Object* ProductPooling_base::GetNextItem() {
     bh::Object* o = Is_InFreePool();
@@ -75,19 +74,8 @@ void ProductPooling_base::GenerateNewItem() {
     Free_Pool.push_back(o);
 }
 
-bh::Object* ProductPooling_Coins::makeObject() {
-    bh::Object* parent = PoolParent.get() ? PoolParent.get() : &object();
-    bh::Object* o = bh::instantiate(ItemToPool, parent);
-    if (!o) return nullptr;
-    o->setPosition(object().position() + bh::Vec3::up());
-    o->setRotation(object().rotation());
-    return o;
-}
-
 BH_REGISTER_COMPONENT(ProductPooling_base) {
     type.field("ItemToPool", &ProductPooling_base::ItemToPool);
     type.field("PoolParent", &ProductPooling_base::PoolParent);
     type.field("unParent", &ProductPooling_base::unParent);
 }
-
-BH_REGISTER_COMPONENT_BASE(ProductPooling_Coins, ProductPooling_base) {}

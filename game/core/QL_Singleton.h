@@ -9,13 +9,15 @@ namespace QL {
 
 template <class T>
 class Singleton : public detail::SceneSingleton<T> {
+    using Base = detail::SceneSingleton<T>;
+
   public:
     static T* Instance() {
-        if (T* t = detail::SceneSingleton<T>::findInstance()) return t;
+        if (T* t = Base::live()) return t;
         bh::Object& o = bh::World::current().createObject(std::string("(Singleton) ") +
                                                           std::string(T::kTypeName));
         T* made = o.addComponent<T>();
-        detail::SceneSingleton<T>::setInstance(made);
+        Base::hold(*made);
         return made;
     }
 };

@@ -6,16 +6,19 @@
 #include "engine/core/Object.h"
 #include "engine/data/Prefab.h"
 #include "engine/tween/AnimationCurve.h"
+#include "game/core/SceneSingleton.h"
 
 class ProductReciever_Base;
 class ChangeCamTarget;
 class HouseConstructionManager;
 class GarbageSystem;
 
-class ReferenceManager : public bh::Component {
+class ReferenceManager
+    : public detail::SceneSingleton<ReferenceManager, detail::SecondInstance::TakesThePlace> {
     BH_COMPONENT(ReferenceManager)
   public:
-    static inline bh::Ref<ReferenceManager> Instance;
+    /// The live reference manager: the one created last.
+    static ReferenceManager* Instance() { return live(); }
     /// False until the player presses the start button; while false the player cannot move.
     static inline bool IsGameStart = false;
 
@@ -45,7 +48,6 @@ class ReferenceManager : public bh::Component {
     float Coin_timer = 0;          ///< seconds between paying coins at the start
     float Coin_timerAdjustVal = 0;
 
-    void Awake() override { Instance = this; }
     void Start() override { IsGameStart = false; }
     void ClearConsole() {}
 };

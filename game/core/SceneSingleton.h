@@ -1,39 +1,54 @@
 #pragma once
-// What both scene-singleton bases share: one live instance per concrete type, held as a handle
-// (so it reads absent once its object is destroyed or its scene unloaded), and the creation step
-// that removes a second instance's whole object.
+// The one mechanism behind every scene singleton of the game and the publisher layer: an
+// instance takes its class's place in the world's table (SceneSingletons) when it wakes, and
+// Instance() reads that place. The bases differ only in what a second instance does when it
+// wakes while a live one holds the place.
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/core/SceneSingletons.h"
 
 namespace detail {
 
-template <class T>
+enum class SecondInstance {
+    /// Removes its own whole object; the first keeps the place (Helper_Systems and QL bases).
+    DestroysItsObject,
+    /// Takes the place (components that set a plain static field to themselves when created).
+    TakesThePlace,
+};
+
+template <class T, SecondInstance Second = SecondInstance::DestroysItsObject>
 class SceneSingleton : public bh::Component {
   public:
-    void Awake() override {
-        T* existing = _instance.get();
-        if (existing && existing != static_cast<T*>(this)) {
-            world().destroy(object());
-            return;
+    /// Takes the place; a derived class wakes through SingletonAwake.
+    void Awake() final {
+        SceneSingletons& table = SceneSingletons::of(world());
+        const size_t place = SceneSingletons::placeOf<T>();
+        if constexpr (Second == SecondInstance::DestroysItsObject) {
+            bh::Component* held = table.find(place);
+            if (held && held != this) {
+                world().destroy(object());
+                return;
+            }
         }
-        _instance = static_cast<T*>(this);
+        table.hold(place, *this);
         SingletonAwake();
     }
 
   protected:
-    /// What a derived manager does when it is created (after the duplicate check).
+    /// What a derived class does when it wakes (after it has taken the place).
     virtual void SingletonAwake() {}
 
-    /// The held instance, or the first active one of the loaded scenes (then held).
-    static T* findInstance() {
-        if (!_instance && bh::World::hasCurrent())
-            _instance = bh::World::current().findFirstObjectOfType<T>();
-        return _instance.get();
+    /// The live instance in the current world, or null.
+    static T* live() {
+        if (!bh::World::hasCurrent()) return nullptr;
+        SceneSingletons& table = SceneSingletons::of(bh::World::current());
+        return static_cast<T*>(table.find(SceneSingletons::placeOf<T>()));
     }
-    static void setInstance(T* t) { _instance = t; }
-
-  private:
-    static inline bh::Ref<T> _instance;
+    /// Puts `instance` in the place before it wakes (one made inside a construction scope wakes
+    /// when the scope ends).
+    static void hold(T& instance) {
+        SceneSingletons::of(instance.world()).hold(SceneSingletons::placeOf<T>(), instance);
+    }
 };
 
 }  // namespace detail

@@ -118,7 +118,7 @@ void Customer::takeProduct() {
     if (chairIndex >= 0 && chairIndex < static_cast<int>(table->ServingPositons_AtTable.size()))
         serving = table->ServingPositons_AtTable[static_cast<size_t>(chairIndex)].get();
     bh::Vec3 to = serving ? serving->position() : object().position();
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     bh::Ref<Customer> self = this;
     bh::tween::move(food, to, refs ? refs->movementSpeed : 0.25f).onComplete([self] {
         Customer* c = self.get();

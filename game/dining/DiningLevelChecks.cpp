@@ -26,7 +26,7 @@
 #include "game/dining/Table_Base.h"
 #include "game/level/Level_Base.h"
 #include "game/production/ProductionArea_Bricks.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace {
 /// The icon of a kind, or an empty sprite when the catalogue has none. Reads the map directly:
 /// the catalogue's own lookup logs every miss, and a bubble asks on every refresh.
 bh::Sprite iconOf(RawMaterial kind) {
-    All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get();
+    All_Raw_Material_Info* cat = All_Raw_Material_Info::instance();
     if (!cat) return {};
     if (cat->Dic_allProducts.empty() && !cat->allProducts.empty()) cat->Ini_Dic();
     auto it = cat->Dic_allProducts.find(kind);

@@ -17,7 +17,7 @@
 
 namespace {
 float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance.get();
+    ReferenceManager* r = ReferenceManager::Instance();
     return r ? r->movementSpeed : 0.25f;
 }
 ProductReciever_Base* carrierOf(bh::Collider& other) {

@@ -107,7 +107,7 @@ void Table_Base::GiveCoinStack(int x) {
 
 void Table_Base::addCoinToPlayerCurrency() {
     coinStack_ = nullptr;
-    if (UI_Handler* ui = UI_Handler::Instance.get())
+    if (UI_Handler* ui = UI_Handler::Instance())
         if (GameplayCurrency* wallet = ui->_GameplayCurrency.get())
             wallet->AddCash(DummyCustomerCount * 5);
 }

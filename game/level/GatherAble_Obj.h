@@ -10,13 +10,3 @@ class GatherAble_Obj : public bh::Component {
     bh::Vec3 InitalScale;
     void Initialize() { InitalScale = object().lossyScale(); }
 };
-
-/// Marks the real object a gather-able copy stands for.
-class GatherAble_ActualObjs : public bh::Component {
-    BH_COMPONENT(GatherAble_ActualObjs)
-};
-
-/// Marker of the first level type; no behaviour.
-class Level_Type_01 : public bh::Component {
-    BH_COMPONENT(Level_Type_01)
-};

@@ -1,8 +1,9 @@
 // Level-data rules of the level root.
 #include "game/core/LevelCheck.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 
 BH_LEVEL_CHECK(copiesMatchRealObjects) {
     for (auto* level : componentsInScene<Level_Base>(scene)) {

@@ -9,6 +9,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/LevelComplete_System.h"
 #include "game/level/LevelDataHolder_ForDatabase.h"
@@ -18,11 +19,11 @@
 #include "game/production/ProductionArea_Base.h"
 #include "game/production/ProductionArea_Boxes.h"
 #include "game/progression/Player_Upgrade_Parameters.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 #include "game/ui/UI_Handler.h"
 
 void Level_Base::Start() {
-    if (UI_Handler* ui = UI_Handler::Instance.get())
+    if (UI_Handler* ui = UI_Handler::Instance())
         if (GameplayCurrency* wallet = ui->_GameplayCurrency.get()) wallet->Initialize();
 
     std::vector<ObjToActivate*> found;
@@ -49,16 +50,16 @@ void Level_Base::Start() {
 }
 
 void Level_Base::playCameraState(const char* state) {
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     if (!refs || !refs->stateDrivenCamera) return;
     if (auto* animator = refs->stateDrivenCamera->getComponent<bh::Animator>())
         animator->Play(state);
 }
 
 void Level_Base::Change_Far_Cam_target() {
-    if (UI_Handler* ui = UI_Handler::Instance.get())
+    if (UI_Handler* ui = UI_Handler::Instance())
         if (ui->GamePlay) ui->GamePlay->Deactivate();
-    if (ReferenceManager* refs = ReferenceManager::Instance.get()) {
+    if (ReferenceManager* refs = ReferenceManager::Instance()) {
         if (refs->StartCam) refs->StartCam->setActive(true);
         if (refs->MainCam) refs->MainCam->setActive(false);
     }
@@ -129,12 +130,12 @@ bh::Sequence Level_Base::New_Start() {
 
 bh::Sequence Level_Base::Change_Near_Cam_target() {
     co_await bh::waitSeconds(4);
-    if (ReferenceManager* refs = ReferenceManager::Instance.get()) {
+    if (ReferenceManager* refs = ReferenceManager::Instance()) {
         if (refs->MainCam) refs->MainCam->setActive(true);
         if (refs->StartCam) refs->StartCam->setActive(false);
     }
     playCameraState("Main_Cam");
-    if (UI_Handler* ui = UI_Handler::Instance.get())
+    if (UI_Handler* ui = UI_Handler::Instance())
         if (ui->GamePlay) ui->GamePlay->Activate();
 }
 

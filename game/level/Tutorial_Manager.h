@@ -1,11 +1,13 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "game/core/SceneSingleton.h"
 
 /// The first level's guide. Its steps come with the tutorial.
-class Tutorial_Manager : public bh::Component {
+class Tutorial_Manager
+    : public detail::SceneSingleton<Tutorial_Manager, detail::SecondInstance::TakesThePlace> {
     BH_COMPONENT(Tutorial_Manager)
   public:
-    static Tutorial_Manager* Instance();
+    /// The live guide: the one created last.
+    static Tutorial_Manager* Instance() { return live(); }
     /// Re-evaluates the current tutorial step from its saved flags.
     virtual void Initilize_Tutorial() { ++initialiseCount; }
     int initialiseCount = 0;

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
 
@@ -41,7 +42,7 @@ void LevelStart_Truck_Unloading::DoorOpenAnim() {
 
 bh::Sequence LevelStart_Truck_Unloading::unloading() {
     Level_Base* level = Level_Base::Instance();
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     if (!level || !refs) {
         bh::Log::error(
             "level data: the level-start truck needs a Level_Base and a ReferenceManager");
@@ -96,7 +97,7 @@ void LevelStart_Truck_Unloading::GatherAble_Item_ReachedAt_MachineArea(bh::Objec
                                                                        bh::Vec3 iniscale) {
     OneTime = true;
     ++copiesLanded;
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     float speed = refs ? refs->movementSpeed : 0.25f;
     bh::tween::punchScale(item, iniscale, speed, 10, 1.0f).speedBased();
 }

@@ -20,7 +20,7 @@
 
 namespace {
 float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance.get();
+    ReferenceManager* r = ReferenceManager::Instance();
     return r ? r->movementSpeed : 0.25f;
 }
 }  // namespace
@@ -115,7 +115,7 @@ void ItemReciver_InPlayer::RemoveAllProductInPlayer_GarbageSystem(bh::Object& th
     // The thrown item itself goes, whatever else was picked up during its flight.
     eraseFromList(thrown);
     if (AllProductsAvalible.empty())
-        if (UI_Handler* ui = UI_Handler::Instance.get())
+        if (UI_Handler* ui = UI_Handler::Instance())
             if (UI_Panel_GamePlay* panel = ui->GamePlay.get())
                 panel->DectivateNextLevel_OR_Garbage_Msg_Panel();
 }

@@ -210,7 +210,7 @@ void ProductReciever_Base::slide(Item& item, bh::Vec3 to) {
 }
 
 float ProductReciever_Base::itemFlightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance.get();
+    ReferenceManager* r = ReferenceManager::Instance();
     return r ? r->movementSpeed : 0.25f;
 }
 

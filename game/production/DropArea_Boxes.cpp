@@ -17,7 +17,7 @@
 
 namespace {
 float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance.get();
+    ReferenceManager* r = ReferenceManager::Instance();
     return r ? r->movementSpeed : 0.25f;
 }
 }  // namespace
@@ -59,17 +59,17 @@ void DropArea_Boxes::Player_Interaction(bh::Collider& other) {
 }
 
 void DropArea_Boxes::Worker_Interaction(bh::Collider& other) {
-    bh::Log::error("Worker_Interaction_A1");
+    bh::Log::debug("Worker_Interaction_A1");
     ProductReciever_Base* carrier = carrierOf(other);
     CarrierErrands* errands = CarrierErrands::of(other.object());
     bool empty = !carrier || carrier->curently_Product_In_Player <= 0;
     if (empty || IsActiveProductsAtMax()) {
-        bh::Log::error("Worker_Interaction_A2");
+        bh::Log::debug("Worker_Interaction_A2");
         if (empty) {
-            bh::Log::error("Worker_Interaction_A4");
+            bh::Log::debug("Worker_Interaction_A4");
             if (errands) errands->setTargetToBoxesArea_PickUp_Pos();
         } else {
-            bh::Log::error("Worker_Interaction_A3");
+            bh::Log::debug("Worker_Interaction_A3");
             if (errands) errands->TakeSomeDelay_and_MoneToNextCooker();
         }
         return;
@@ -124,7 +124,7 @@ void DropArea_Boxes::InstantiateBoxAndMove_ItsPos_to_A() {
         return;
     }
     tray->IsProductReceived = false;
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     float cook = refs ? refs->FoodCookingTime : 0.6f;
     bh::Ref<DropArea_Boxes> self = this;
     bh::Ref<bh::Object> moving = box;
@@ -162,7 +162,7 @@ void DropArea_Boxes::Move_A_to_B(bh::Object& obj) {
         isprocessing = false;
         return;
     }
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     bh::Ref<ProductionArea_Bricks> toTray = tray;
     bh::Ref<bh::Object> moving = &obj;
     bh::Ref<bh::Object> pointB = b;

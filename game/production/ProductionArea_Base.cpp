@@ -90,7 +90,8 @@ void ProductionArea_Base::ActivateProducts_FetchedByDatabase() {
     // A saved count is only as good as the file it came from.
     int limit = std::min(capacity(), static_cast<int>(Product.size()));
     CurrentActive_Products = std::clamp(CurrentActive_Products, 0, std::max(0, limit));
-    bh::Log::error("CurrentActive_Products=" + std::to_string(CurrentActive_Products));
+    if (debugOn())
+        bh::Log::debug("CurrentActive_Products=" + std::to_string(CurrentActive_Products));
     for (int i = 0; i < static_cast<int>(Product.size()); ++i)
         if (bh::Object* s = slot(i)) s->setActive(i < CurrentActive_Products);
     if (Upgrade_Order* o = order()) o->CurrentActive_Products = CurrentActive_Products;
@@ -216,10 +217,16 @@ void ProductionArea_Base::MovedNewObjToPos(bh::Object& obj) {
 void ProductionArea_Base::flyOntoSlot(bh::Object& obj, float seconds, CarryCallback done) {
     bh::Object* target = slot(CurrentActive_Products);
     bh::Vec3 to = target ? target->position() : object().position();
+    bh::TweenHandle flight = bh::tween::move(obj, to, seconds);
+    landWhenDone(flight, obj, std::move(done));
+}
+
+void ProductionArea_Base::landWhenDone(bh::TweenHandle& flight, bh::Object& obj,
+                                       CarryCallback done) {
     ++arriving_;
     bh::Ref<ProductionArea_Base> self = this;
     bh::Ref<bh::Object> flying = &obj;
-    bh::tween::move(obj, to, seconds).onComplete([self, flying, done = std::move(done)]() mutable {
+    flight.onComplete([self, flying, done = std::move(done)]() mutable {
         ProductionArea_Base* a = self.get();
         if (a) --a->arriving_;
         if (a && flying) a->MovedNewObjToPos(*flying);
@@ -233,7 +240,7 @@ void ProductionArea_Base::Activate_Prod_In_Production_Area(bh::Object& point_C) 
 
 void ProductionArea_Base::Activate_Prod_In_Production_Area(bh::Object& PickLocation,
                                                            CarryCallback CompleteAction) {
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     PoolingManager* pools = PoolingManager::Instance();
     bh::Object* obj = pools ? pools->Instantiate(rawMaterial, PickLocation) : nullptr;
     if (!obj) {
@@ -248,17 +255,9 @@ void ProductionArea_Base::Activate_Prod_In_Production_Area(bh::Object& PickLocat
     bh::Vec3 to = (target ? target->position() : object().position()) + bh::Vec3{0, h, 0};
     bh::tween::move(*obj, to, seconds).ease(bh::Ease::InOutExpo);
     // The landing follows the punch, which runs speed-based at the same value.
-    ++arriving_;
-    bh::Ref<ProductionArea_Base> self = this;
-    bh::Ref<bh::Object> flying = obj;
-    bh::tween::punchScale(*obj, bh::Vec3::one(), seconds, 1, 1)
-        .speedBased()
-        .onComplete([self, flying, done = std::move(CompleteAction)]() mutable {
-            ProductionArea_Base* a = self.get();
-            if (a) --a->arriving_;
-            if (a && flying) a->MovedNewObjToPos(*flying);
-            if (done) done();
-        });
+    bh::TweenHandle landing = bh::tween::punchScale(*obj, bh::Vec3::one(), seconds, 1, 1);
+    landing.speedBased();
+    landWhenDone(landing, *obj, std::move(CompleteAction));
 }
 
 void ProductionArea_Base::PressAllProducts() {
@@ -268,7 +267,7 @@ void ProductionArea_Base::PressAllProducts() {
 
 void ProductionArea_Base::initilaze() {
     CurrentPickedByPlayer = 0;
-    if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get())
+    if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance())
         if (const RawMaterial_info* info = cat->get_ProductInfo(rawMaterial))
             ProductPrefeb = info->materialPrefeb;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/Prefab.h"
 #include "engine/tween/AnimationCurve.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/core/Enums.h"
 #include "game/player/ProductReciever_Base.h"
 
@@ -108,6 +109,9 @@ class ProductionArea_Base : public bh::Component {
     /// Flies `obj` (already placed at its start) onto the next slot in `seconds`; on landing the
     /// slot fills and `done` runs.
     void flyOntoSlot(bh::Object& obj, float seconds, CarryCallback done);
+    /// Counts `obj` as arriving; when `flight` completes, `obj` lands on the next slot (given
+    /// back to its pool, the slot filled) and `done` runs.
+    void landWhenDone(bh::TweenHandle& flight, bh::Object& obj, CarryCallback done);
     /// Active() for areas that keep their free-place count in the upgrade order (the box pile
     /// and the drop area's waiting row): fills the next slot, then records and saves the counts.
     void activeCountingFreePlaces();

@@ -15,10 +15,11 @@ void ProductionArea_Boxes::ActivateProducts_FetchedByDatabase() {
         int limit = std::min(o->Max_Capacity_of_Products, static_cast<int>(Product.size()));
         CurrentActive_Products = std::clamp(o->CurrentActive_Products, 0, std::max(0, limit));
         o->Current_Capacity_of_Products = o->Max_Capacity_of_Products - CurrentActive_Products;
-        bh::Log::error("Max_Capacity_of_Products=" + std::to_string(o->Max_Capacity_of_Products) +
-                       " CurrentActive_Products=" + std::to_string(CurrentActive_Products) +
-                       " Current_Capacity_of_Products" +
-                       std::to_string(o->Current_Capacity_of_Products));
+        if (bh::Log::level() <= bh::LogLevel::Debug)
+            bh::Log::debug(
+                "Max_Capacity_of_Products=" + std::to_string(o->Max_Capacity_of_Products) +
+                " CurrentActive_Products=" + std::to_string(CurrentActive_Products) +
+                " Current_Capacity_of_Products" + std::to_string(o->Current_Capacity_of_Products));
     }
     ProductionArea_Base::ActivateProducts_FetchedByDatabase();
 }
@@ -31,7 +32,7 @@ void ProductionArea_Boxes::Activate_Prod_In_Production_Area(bh::Object& PickLoca
         if (CompleteAction) CompleteAction();
         return;
     }
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     flyOntoSlot(*box, refs ? refs->movementSpeed : 0.25f, std::move(CompleteAction));
     bh::tween::localRotate(*box, bh::Vec3{0, 0, 0}, 10.0f);
 }

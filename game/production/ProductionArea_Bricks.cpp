@@ -30,7 +30,7 @@ void ProductionArea_Bricks::MoveBurgerFrom_B_to_C(bh::Object& obj, bh::Object& p
         if (DropArea_Boxes* d = dropArea_Boxes.get()) d->isprocessing = false;
         return;
     }
-    ReferenceManager* refs = ReferenceManager::Instance.get();
+    ReferenceManager* refs = ReferenceManager::Instance();
     bh::Ref<ProductionArea_Bricks> self = this;
     bh::Ref<bh::Object> moving = product;
     bh::tween::move(*product, c->position(), refs ? refs->FoodCookingTime : 0.6f)

@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/player/WorkerReciever_In_Player.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 
 bh::Object* ProductionArea_Workers::slot(int index) const {
     if (index < 0 || index >= static_cast<int>(Product.size())) return nullptr;

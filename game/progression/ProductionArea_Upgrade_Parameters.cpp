@@ -32,8 +32,6 @@ BH_REGISTER_RECORD(Upgrade_Order) {
     type.field("Curr_UpgradationCost", &Upgrade_Order::Curr_UpgradationCost);
 }
 
-BH_REGISTER_COMPONENT(Area_Upgrade_System) {}
-
 BH_REGISTER_COMPONENT(ProductionArea_Upgrade_Parameters) {
     using P = ProductionArea_Upgrade_Parameters;
     type.field("MaxUpgradeLevel", &P::MaxUpgradeLevel);

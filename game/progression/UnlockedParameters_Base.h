@@ -1,9 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 #include "game/core/Enums.h"
-
-class ProductionArea_Base;
 
 /// An unlockable area's lock state, remaining price and primary flags. Unlocking itself comes
 /// with the unlock pads.
@@ -17,11 +14,4 @@ class UnlockedParameters_Base : public bh::Component {
 
     /// Brings the area into its saved locked or unlocked state; safe to repeat.
     virtual void Initialize() {}
-};
-
-/// A cooker's unlock parameters.
-class UnlockedParameters_Cooker : public UnlockedParameters_Base {
-    BH_COMPONENT(UnlockedParameters_Cooker)
-  public:
-    bh::Ref<ProductionArea_Base> ProductArea;  ///< the machine's output area
 };

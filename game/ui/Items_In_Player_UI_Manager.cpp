@@ -41,7 +41,7 @@ void Items_In_Player_UI_Manager::Update_PlayerUI_Info(RawMaterial rawMaterial, b
     Items_In_Player_UI_Info* r = row(rawMaterial);
     if (!r) return;
     if (!isShown(*r)) {
-        if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get())
+        if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance())
             if (const RawMaterial_info* info = cat->get_ProductInfo(rawMaterial))
                 r->icon = info->rawMaterial_Icon;
         if (bh::UIImage* img = r->ProductImage.get()) {

@@ -9,6 +9,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Log.h"
 #include "game/core/LevelCheck.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/platform/Log.h"
@@ -43,6 +45,47 @@ TEST(Singletons, InstanceIsFoundAgainAfterItsSceneGoes) {
     bh::Scene& s2 = w.createScene("Two");
     auto* fresh = w.createObject("Root", nullptr, &s2).addComponent<PoolingManager>();
     EXPECT_EQ(PoolingManager::Instance(), fresh);
+}
+
+TEST(Singletons, AnInstanceBeingDestroyedNeverCounts) {
+    bh::World w;
+    bh::Object& old = w.createObject("Old");
+    old.addComponent<PoolingManager>();
+    w.destroy(old);  // goes at the end of the frame
+    EXPECT_EQ(PoolingManager::Instance(), nullptr);
+    auto* fresh = w.createObject("Fresh").addComponent<PoolingManager>();
+    EXPECT_EQ(PoolingManager::Instance(), fresh);
+    w.tick(1.0 / 60);
+    EXPECT_EQ(PoolingManager::Instance(), fresh);
+    EXPECT_NE(w.findByPath("DontDestroyOnLoad/Fresh"), nullptr);
+    EXPECT_EQ(w.findByPath("DontDestroyOnLoad/Old"), nullptr);
+}
+
+TEST(Singletons, PlainInstanceIsTheLastCreatedAndDuplicatesStay) {
+    bh::World w;
+    w.createObject("A").addComponent<ReferenceManager>();
+    bh::Object& b = w.createObject("B");
+    auto* second = b.addComponent<ReferenceManager>();
+    w.tick(1.0 / 60);
+    EXPECT_EQ(ReferenceManager::Instance(), second);
+    EXPECT_NE(w.findByPath("DontDestroyOnLoad/A"), nullptr);
+    w.destroy(b);
+    EXPECT_EQ(ReferenceManager::Instance(), nullptr) << "no search for the older one";
+}
+
+TEST(Singletons, EachWorldHasItsOwn) {
+    auto first = std::make_unique<bh::World>();
+    auto* mine = first->createObject("Pools").addComponent<PoolingManager>();
+    {
+        bh::World second;  // the current world while it lives
+        EXPECT_EQ(PoolingManager::Instance(), nullptr);
+        auto* theirs = second.createObject("Pools").addComponent<PoolingManager>();
+        EXPECT_EQ(PoolingManager::Instance(), theirs);
+    }
+    EXPECT_EQ(PoolingManager::Instance(), mine);
+    first.reset();
+    bh::World third;  // may reuse the first world's memory
+    EXPECT_EQ(PoolingManager::Instance(), nullptr);
 }
 
 class PublisherThing : public QL::Singleton<PublisherThing> {

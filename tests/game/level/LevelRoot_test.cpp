@@ -6,7 +6,7 @@
 #include "game/level/Level_Base.h"
 #include "game/level/ObjToActivate.h"
 #include "game/production/ProductionArea_Base.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 
 // The level root's two answers, on a small hand-built level: which objects the primary-unlock
 // state shows, and which recipe a new order asks for.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/core/ReferenceManager.h"
+#include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Level_Base.h"
@@ -108,7 +109,7 @@ TEST_F(LevelStartSequence, CopiesFlyOneAfterAnotherAndStartTheLevelOnce) {
 TEST_F(LevelStartSequence, RevealPopsRealObjectsOneAtATimeThenSwitchesCamera) {
     openGame();
     auto* level = Level_Base::Instance();
-    auto* refs = ReferenceManager::Instance.get();
+    auto* refs = ReferenceManager::Instance();
     ASSERT_TRUE(level && refs);
     ASSERT_TRUE(runUntil([&] { return level->startSequencesCount > 0; }, 60));
     const double t0 = world->time().time;
@@ -176,7 +177,7 @@ TEST_F(LevelStartSequence, CopiesJumpAtOneSpeedSoFartherOnesTakeLonger) {
     openGame();
     auto* truck = LevelStart_Truck_Unloading::Instance();
     auto* level = Level_Base::Instance();
-    auto* refs = ReferenceManager::Instance.get();
+    auto* refs = ReferenceManager::Instance();
     ASSERT_TRUE(truck && level && refs);
     const double speed = refs->TruckUnloadingSpeed * 1.2;
     std::vector<double> sent, landed, distances;

@@ -78,7 +78,7 @@ class CarryScene : public ::testing::Test {
         return o ? o->getComponent<T>() : nullptr;
     }
     ItemReciver_InPlayer* stack() const {
-        ReferenceManager* r = ReferenceManager::Instance.get();
+        ReferenceManager* r = ReferenceManager::Instance();
         return r ? dynamic_cast<ItemReciver_InPlayer*>(r->item_Reciever.get()) : nullptr;
     }
     bh::Object& player() const { return stack()->object(); }
@@ -91,7 +91,7 @@ class CarryScene : public ::testing::Test {
     }
     TruckMovement* truck() const { return get<TruckMovement>("BoxTruck"); }
     ProductReciever_Truck* load_() const { return get<ProductReciever_Truck>("BoxTruck"); }
-    float flight() const { return ReferenceManager::Instance->movementSpeed; }
+    float flight() const { return ReferenceManager::Instance()->movementSpeed; }
 
     /// Puts the player on a station (its trigger reports the contact at the next step).
     void stand(const bh::Component& station) { player().setPosition(station.object().position()); }

@@ -204,7 +204,7 @@ TEST_F(CarryLoop, OneBoxMakesOneProductThroughPointsAToC) {
     ASSERT_TRUE(d.isprocessing);
     EXPECT_EQ(d.CurrentActive_Products, 0);
     EXPECT_FALSE(t.IsProductReceived);
-    float cook = ReferenceManager::Instance->FoodCookingTime;
+    float cook = ReferenceManager::Instance()->FoodCookingTime;
     runFor(3 * cook - 0.1);
     EXPECT_TRUE(d.isprocessing);
     EXPECT_EQ(t.CurrentActive_Products, 0);

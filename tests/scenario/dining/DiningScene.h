@@ -17,7 +17,7 @@
 #include "game/economy/GameplayCurrency.h"
 #include "game/economy/SingleCoinTrigger.h"
 #include "game/level/Level_Base.h"
-#include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 #include "game/ui/UI_Handler.h"
 #include "tests/scenario/carry/CarryScene.h"
 
@@ -60,12 +60,12 @@ class DiningScene : public CarryScene {
     bh::Collider& playerCollider() const { return *player().getComponent<bh::Collider>(); }
     /// The wallet the tables pay into (the game scene's; a level loaded alone gets one here).
     GameplayCurrency& wallet() {
-        if (!UI_Handler::Instance || !UI_Handler::Instance->_GameplayCurrency) {
+        if (!UI_Handler::Instance() || !UI_Handler::Instance()->_GameplayCurrency) {
             bh::Object& ui = world->createObject("UI", &levelRoot()->object());
             auto* handler = ui.addComponent<UI_Handler>();
             handler->_GameplayCurrency = ui.addComponent<GameplayCurrency>();
         }
-        return *UI_Handler::Instance->_GameplayCurrency;
+        return *UI_Handler::Instance()->_GameplayCurrency;
     }
     int cash() { return wallet().CashAmount; }
 

@@ -430,7 +430,7 @@ TEST_F(Dining, LinesBeyondTheSlotsAndKindsWithoutAnIconAreShownAsFarAsTheyCan) {
     Table_Base& t = *table(2);
     ASSERT_TRUE(waitSeated(t));
     Order_UI_Manager& o = order(t);
-    All_Raw_Material_Info* cat = All_Raw_Material_Info::instance.get();
+    All_Raw_Material_Info* cat = All_Raw_Material_Info::instance();
     ASSERT_NE(cat, nullptr);
     LogLines log;
     cat->Dic_allProducts.erase(RawMaterial::Donut);

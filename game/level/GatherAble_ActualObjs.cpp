@@ -1,0 +1,5 @@
+#include "game/level/GatherAble_ActualObjs.h"
+
+#include "engine/data/Register.h"
+
+BH_REGISTER_COMPONENT(GatherAble_ActualObjs) {}

@@ -1,0 +1,8 @@
+#include "game/ui/UI_Handler.h"
+
+#include "engine/data/Register.h"
+
+BH_REGISTER_COMPONENT(UI_Handler) {
+    type.field("GamePlay", &UI_Handler::GamePlay);
+    type.field("_GameplayCurrency", &UI_Handler::_GameplayCurrency);
+}
