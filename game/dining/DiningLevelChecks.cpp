@@ -222,7 +222,11 @@ BH_LEVEL_CHECK(entranceSeatsAndExitAreConnected) {
         if (!reaches(in->position(), out->position()))
             report.error(m->object(), "CustomerManager", "Final_pos",
                          "cannot be reached on the navigation mesh from the entrance");
-        for (Table_Base* t : tables)
+        for (Table_Base* t : tables) {
+            if (bh::Object* w = t->WaiterStatndig_Position.get())
+                if (!reaches(in->position(), w->position()))
+                    report.error(t->object(), "Table_Base", "WaiterStatndig_Position",
+                                 "cannot be reached on the navigation mesh");
             for (size_t i = 0; i < t->customerPos_ArondTable.size(); ++i) {
                 bh::Object* seat = t->customerPos_ArondTable[i].get();
                 if (!seat) continue;
@@ -235,5 +239,6 @@ BH_LEVEL_CHECK(entranceSeatsAndExitAreConnected) {
                                  "the exit cannot be reached on the navigation mesh from seat " +
                                      std::to_string(i));
             }
+        }
     }
 }

@@ -90,6 +90,11 @@ TEST(DiningRules, EachBrokenPartIsNamedWithItsObjectAndField) {
              s.table(2).customerPos_ArondTable[1]->localPosition = {0, 0, 0};
          },
          "seat 1 cannot be reached on the navigation mesh from the entrance"},
+        {"a waiter point inside the table",
+         [](Level2& s) {
+             s.table(1).WaiterStatndig_Position->localPosition = {0.3f, 0, 0};
+         },
+         "field \"WaiterStatndig_Position\": cannot be reached on the navigation mesh"},
         {"an exit off the mesh",
          [](Level2& s) {
              s.customers().Final_pos->localPosition = {0, 0, 300};
