@@ -17,6 +17,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/level/LevelManager.h"
 
 namespace app {
 
@@ -55,6 +56,19 @@ bool App::init() {
 bool App::startGame() {
     if (options_.level > 0) bh::PlayerPrefs::SetInt("LevelPref", options_.level - 1);
     auto& scenes = world_->system<bh::SceneManager>();
+    // The same rules as --check-scenes: a build list that is broken, or that the game cannot
+    // run with, stops the start rather than being replaced by a guess.
+    if (!scenes.buildListError().empty()) {
+        std::cerr << "bunhouse: " << scenes.buildListError() << "\n";
+        return false;
+    }
+    if (std::string problem = ostra::LevelManager::buildListProblem(scenes.buildList());
+        !problem.empty()) {
+        std::cerr << "bunhouse: "
+                  << bh::Assets::get().displayPath(bh::SceneManager::buildListPath()) << ": "
+                  << problem << "\n";
+        return false;
+    }
     auto boot = scenes.loadScene(0, bh::LoadMode::Single);
     if (!boot) {
         std::cerr << "bunhouse: " << boot.error() << "\n";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ class Scene {
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
     const std::vector<Object*>& roots() const { return roots_; }
+
+    /// How the scene came to be loaded, kept by the scene manager to refuse load cycles: the
+    /// frame of the load, and the scenes whose waking or starting in that same frame led to it,
+    /// outermost first ("Boot", "Game").
+    struct LoadOrigin {
+        int64_t frame = -1;
+        std::vector<std::string> chain;
+    };
+    LoadOrigin loadOrigin;
 
   private:
     friend class World;

@@ -369,7 +369,9 @@ void World::runStarts() {
         Component* c = live_[i];
         if (c && !c->started_ && c->enableCalled_ && !c->destroyPending_) {
             c->started_ = true;
+            runningStart_ = c;
             c->Start();
+            runningStart_.reset();
         }
     }
 }

@@ -128,6 +128,8 @@ class World {
     /// Runs frames of `dt` until `seconds` of frame time have passed (unscaled, so a time scale
     /// of 0 does not stop it).
     void run(double seconds, double dt = 1.0 / 60.0);
+    /// The component whose Start is running, or null.
+    Component* runningStart() const { return runningStart_.get(); }
     void setApplicationPause(bool paused);
     void setApplicationFocus(bool focused);
     /// Registers `fn` for a phase; lower `order` runs first. May be called from a running hook: a
@@ -190,6 +192,7 @@ class World {
     mutable std::vector<Object*> walkStack_;  // reused by forEachObject
     mutable bool walking_ = false;
     World* previous_ = nullptr;
+    Ref<Component> runningStart_;  // a handle: a Start may destroy its own component
 };
 
 }  // namespace bh

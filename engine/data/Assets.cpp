@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/data/SceneLoader.h"
+
 namespace bh {
 
 namespace fs = std::filesystem;
@@ -79,12 +81,13 @@ Result<const Json*> Assets::templateDocument(std::string_view name) {
     if (!isAssetName(name)) return Error{"unknown template \"" + key + "\" (not a template name)"};
     std::string path = templatePath(name);
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    if (!fs::exists(path, ec))
         return Error{"unknown template \"" + key + "\" (no file " + displayPath(path) + ")"};
-    auto text = json::readFile(path);
-    if (!text) return Error{text.error()};
-    auto doc = json::parse(*text);
-    if (!doc) return Error{displayPath(path) + ": bad JSON at " + doc.error()};
+    auto text = json::readFile(path, LoadLimits::kTemplateFileBytes);
+    if (!text) return Error{displayPath(path) + ": " + text.error()};
+    json::ParseFailure failure;
+    auto doc = json::parse(*text, &failure);
+    if (!doc) return Error{SceneLoader::parseError(displayPath(path), failure, key)};
     if (!doc->is_object())
         return Error{displayPath(path) + ": a template file holds one object, got " +
                      json::describe(*doc)};

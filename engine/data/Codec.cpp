@@ -43,8 +43,12 @@ bool readEnum(const EnumInfo* info, int64_t& out, const Json& j, ReadContext& ct
         return ctx.fail("unknown " + info->name() + " value " + json::describe(j));
     }
     if (j.is_number_integer()) {
-        out = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX
-                                                                                : j.get<int64_t>();
+        bool huge = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX);
+        out = huge ? INT64_MAX : j.get<int64_t>();
+        // A number names a value of the enumeration, as a name does: an unnamed one would
+        // reach code that has no case for it.
+        if (info && (huge || !info->nameOf(out)))
+            return ctx.fail("unknown " + info->name() + " value " + j.dump());
         return true;
     }
     return ctx.fail("expected a " + (info ? info->name() : std::string("enumeration")) +
@@ -55,6 +59,14 @@ Json writeEnum(const EnumInfo* info, int64_t v) {
     if (info)
         if (const std::string* n = info->nameOf(v)) return *n;
     return v;
+}
+
+bool toFloat(const Json& j, float& out) {
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool readFloat(double& out, const Json& j, ReadContext& ctx) {
@@ -125,7 +137,9 @@ bool readNumbers(const Json& j, float* out, size_t n, ReadContext& ctx, const ch
     if (!j.is_array() || j.size() != n ||
         !std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); }))
         return ctx.fail(std::string("expected ") + what + ", got " + json::describe(j));
-    for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+    for (size_t i = 0; i < n; ++i)
+        if (!detail::toFloat(j[i], out[i]))
+            return ctx.fail("number " + j[i].dump() + " is out of range for a float");
     return true;
 }
 }  // namespace
@@ -215,10 +229,7 @@ Json Codec<Color>::write(Color v, WriteContext&) {
 
 namespace {
 bool readTangent(const Json& j, float& out) {
-    if (j.is_number()) {
-        out = j.get<float>();
-        return true;
-    }
+    if (j.is_number()) return detail::toFloat(j, out);
     if (j.is_string()) return floatText::parseInfinity(j.get_ref<const std::string&>(), out);
     return false;
 }
@@ -243,15 +254,19 @@ bool Codec<AnimationCurve>::read(AnimationCurve& out, const Json& j, ReadContext
         Keyframe kf;
         bool good = k.is_array() && (k.size() == 2 || k.size() == 4) && k[0].is_number() &&
                     k[1].is_number();
+        if (good) good = detail::toFloat(k[0], kf.time) && detail::toFloat(k[1], kf.value);
         if (good) {
-            kf.time = k[0].get<float>();
-            kf.value = k[1].get<float>();
             if (k.size() == 4)
                 good = readTangent(k[2], kf.inTangent) && readTangent(k[3], kf.outTangent);
         }
-        if (!good)
+        if (!good) {
+            if (k.is_array())
+                for (const Json& e : k)
+                    if (float f; e.is_number() && !detail::toFloat(e, f))
+                        return ctx.fail("number " + e.dump() + " is out of range for a float");
             return ctx.fail("expected a key [time, value] or [time, value, in, out], got " +
                             json::describe(k));
+        }
         ks.push_back(kf);
         ctx.popTo(mark);
     }

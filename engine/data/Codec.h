@@ -40,6 +40,8 @@ void copyRecord(const RecordInfo* info, void* dst, const void* src, CopyContext&
 bool readEnum(const EnumInfo* info, int64_t& out, const Json& j, ReadContext& ctx);
 Json writeEnum(const EnumInfo* info, int64_t v);
 bool readFloat(double& out, const Json& j, ReadContext& ctx);
+/// A number that fits a float (a double beyond ±3.4e38 does not: the cast would be undefined).
+bool toFloat(const Json& j, float& out);
 bool readInteger(int64_t& out, int64_t lo, int64_t hi, const Json& j, ReadContext& ctx);
 bool readUnsigned(uint64_t& out, uint64_t hi, const Json& j, ReadContext& ctx);
 bool readRefTarget(const Json& j, ReadContext& ctx, IdTarget& out, bool& isNull);
@@ -119,7 +121,14 @@ struct Codec<T> {
     static bool read(T& out, const Json& j, ReadContext& ctx) {
         double v;
         if (!detail::readFloat(v, j, ctx)) return false;
-        out = static_cast<T>(v);
+        if constexpr (sizeof(T) < sizeof(double)) {
+            float f;
+            if (!detail::toFloat(j, f))
+                return ctx.fail("number " + j.dump() + " is out of range for a float");
+            out = f;
+        } else {
+            out = static_cast<T>(v);
+        }
         return true;
     }
     static Json write(T v, WriteContext&) {

@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/Codec.h"
+#include "engine/data/FilePlace.h"
 #include "engine/data/IdTable.h"
+#include "engine/data/LoadLimits.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Registry.h"
 
@@ -41,6 +43,7 @@ class Builder {
         : world_(world), scene_(scene), mainFile_(std::move(mainFile)) {
         files_.push_back(mainFile_);
         prefixes_.emplace_back();
+        here_.scope = rootScope();
     }
 
     Scope rootScope() { return {&files_.front(), &prefixes_.front(), nullptr}; }
@@ -50,13 +53,29 @@ class Builder {
         if (!node.is_object())
             return failAt(scope, parent, "", "",
                           "an object must be a JSON object, got " + json::describe(node));
+        // The build recurses along the hierarchy: its depth is what bounds the stack.
+        if (depth_ > LoadLimits::kObjectDepth)
+            return failAt(scope, parent, "", "children",
+                          "objects nested more than " + std::to_string(LoadLimits::kObjectDepth) +
+                              " deep (templates included)");
         if (node.contains("template")) return buildInstance(node, parent, scope, out);
 
+        if (made_ >= LoadLimits::kObjectsPerLoad)
+            return failAt(scope, parent, "", "",
+                          "the load makes more than " +
+                              std::to_string(LoadLimits::kObjectsPerLoad) + " objects");
+        if (!stack_.empty() && made_ - expansionStart_ >= LoadLimits::kObjectsPerTemplate)
+            return failAt(scope, parent, "", "",
+                          "template \"" + stack_.front() + "\" makes more than " +
+                              std::to_string(LoadLimits::kObjectsPerTemplate) +
+                              " objects (the templates inside it included)");
         std::string name = "GameObject";
         if (auto n = node.find("name"); n != node.end() && n->is_string())
             name = n->get<std::string>();
         Object& o = world_.createObject(std::move(name), parent, &scene_);
+        ++made_;
         out = &o;
+        here_ = {scope, &o, {}, {}};
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
             if (k == "id" || k == "components" || k == "children" || isObjectProperty(k)) continue;
@@ -75,10 +94,12 @@ class Builder {
         if (!list.is_array())
             return failAt(scope, &o, "", "children",
                           "expected a list, got " + json::describe(list));
+        ++depth_;
         for (const Json& child : list) {
             Object* made = nullptr;
             if (!buildObject(child, &o, scope, made)) return false;
         }
+        --depth_;
         return true;
     }
 
@@ -88,12 +109,18 @@ class Builder {
         std::string key(name);
         if (std::find(stack_.begin(), stack_.end(), key) != stack_.end())
             return failAt(outer, parent, "", "", "template \"" + key + "\" instances itself");
+        if (stack_.size() >= static_cast<size_t>(LoadLimits::kTemplateDepth))
+            return failAt(outer, parent, "", "",
+                          "templates nested more than " +
+                              std::to_string(LoadLimits::kTemplateDepth) + " deep (at \"" + key +
+                              "\")");
         auto doc = Assets::get().templateDocument(name);
         if (!doc) return failAt(outer, parent, "", "", doc.error());
         files_.push_back(Assets::get().displayPath(Assets::get().templatePath(name)));
         templateNames_.push_back(key);
         prefixes_.push_back(prefix);
         Scope inner{&files_.back(), &prefixes_.back(), &templateNames_.back()};
+        if (stack_.empty()) expansionStart_ = made_;
         stack_.push_back(key);
         bool ok = buildObject(**doc, parent, inner, out);
         stack_.pop_back();
@@ -203,6 +230,7 @@ class Builder {
                 if (k != "type" && k != "id" && k != "enabled" && k != "fields")
                     return failAt(scope, &o, typeName, "", "unknown key \"" + k + "\"");
             }
+            here_ = {scope, &o, typeName, {}};
             Component* comp = o.addComponent(type->create());
             if (auto e = c.find("enabled"); e != c.end()) {
                 if (!e->is_boolean())
@@ -231,6 +259,7 @@ class Builder {
                               "unknown component type");
             ctx = ReadContext(&ids_, *p.scope.prefix);
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+                here_ = {p.scope, &p.component->object(), typeName, it.key()};
                 const Field* f = type->findField(it.key());
                 if (!f)
                     return failAt(p.scope, &p.component->object(), typeName, it.key(),
@@ -328,14 +357,50 @@ class Builder {
     size_t anonymous_ = 0;
     std::string error_;
 
+    /// The last place the build reached, for errors raised rather than returned.
+    struct Place {
+        Scope scope{nullptr, nullptr, nullptr};
+        const Object* object = nullptr;
+        std::string component;
+        std::string field;
+    };
+    Place here_;
+    int depth_ = 1;
+    size_t made_ = 0;
+    size_t expansionStart_ = 0;  // made_ when the outermost template instance began
+
   public:
     bool failTop(std::string message) {
         error_ = mainFile_ + ": " + message;
         return false;
     }
+    /// An error the JSON library raised while building, at the last place reached. Field
+    /// codecs check types before reading, so this is a guard, not a way of reporting.
+    bool failRaised(const std::exception& e) {
+        std::string what = e.what();
+        if (size_t p = what.find("] "); what.rfind("[json.exception.", 0) == 0 && p != what.npos)
+            what = what.substr(p + 2);
+        return failAt(here_.scope, here_.object, here_.component, here_.field,
+                      "the JSON library refused the value: " + what);
+    }
 };
 
 }  // namespace
+
+std::string SceneLoader::parseError(std::string_view file, const json::ParseFailure& failure,
+                                    std::string_view templateName) {
+    std::string f(file);
+    if (failure.path.empty()) return f + ": bad JSON at " + failure.message;
+    // A value refused while parsing: the object and field it belongs to, then where it is.
+    std::string message = failure.message;
+    std::string at;
+    if (size_t colon = message.find(": "); colon != std::string::npos) {
+        at = message.substr(0, colon);
+        message = message.substr(colon + 2);
+    }
+    return f + ": " + FilePlace::describe(failure.partial, failure.path, templateName) + ": " +
+           message + (at.empty() ? "" : " (" + at + ")");
+}
 
 Result<Scene*> SceneLoader::load(World& world, std::string_view sceneName, int buildIndex,
                                  const BeforeAwake& beforeAwake) {
@@ -343,17 +408,21 @@ Result<Scene*> SceneLoader::load(World& world, std::string_view sceneName, int b
         return Error{"\"" + std::string(sceneName) + "\" is not a scene name"};
     std::string path = Assets::get().scenePath(sceneName);
     std::string shown = Assets::get().displayPath(path);
-    auto text = json::readFile(path);
-    if (!text)
-        return Error{shown + ": no such scene file (scene \"" + std::string(sceneName) + "\")"};
+    auto text = json::readFile(path, LoadLimits::kSceneFileBytes);
+    if (!text) {
+        if (text.error() == "no such file")
+            return Error{shown + ": no such scene file (scene \"" + std::string(sceneName) + "\")"};
+        return Error{shown + ": " + text.error()};
+    }
     return loadText(world, *text, sceneName, shown, buildIndex, beforeAwake);
 }
 
 Result<Scene*> SceneLoader::loadText(World& world, std::string_view text,
                                      std::string_view sceneName, std::string_view file,
                                      int buildIndex, const BeforeAwake& beforeAwake) {
-    auto doc = json::parse(text);
-    if (!doc) return Error{std::string(file) + ": bad JSON at " + doc.error()};
+    json::ParseFailure failure;
+    auto doc = json::parse(text, &failure);
+    if (!doc) return Error{SceneLoader::parseError(file, failure)};
     return loadDocument(world, *doc, sceneName, file, buildIndex, beforeAwake);
 }
 
@@ -376,11 +445,17 @@ Result<Scene*> SceneLoader::loadDocument(World& world, const Json& doc, std::str
     world.beginConstruction();
     bool ok = true;
     Scope scope = b.rootScope();
-    for (const Json& node : doc["objects"]) {
-        Object* made = nullptr;
-        if (!(ok = b.buildObject(node, nullptr, scope, made))) break;
+    try {
+        for (const Json& node : doc["objects"]) {
+            Object* made = nullptr;
+            if (!(ok = b.buildObject(node, nullptr, scope, made))) break;
+        }
+        if (ok) ok = b.applyFields();
+        if (ok && beforeAwake)
+            if (Result<void> r = beforeAwake(scene); !r) ok = b.failTop(r.error());
+    } catch (const Json::exception& e) {
+        ok = b.failRaised(e);
     }
-    if (ok) ok = b.applyFields();
     if (!ok) {
         // Destroyed before the construction scope closes, so that nothing of it wakes.
         world.unloadScene(scene, true);
@@ -389,7 +464,6 @@ Result<Scene*> SceneLoader::loadDocument(World& world, const Json& doc, std::str
             world.setActiveScene(*previousActive);
         return Error{b.error()};
     }
-    if (beforeAwake) beforeAwake(scene);
     // Closing the outermost scope runs Awake and OnEnable for everything built, in the order
     // it was built (hierarchy order).
     world.endConstruction(nullptr);
@@ -405,8 +479,13 @@ Result<Object*> SceneLoader::instantiateTemplate(World& world, std::string_view 
     world.beginConstruction();
     Object* root = nullptr;
     std::string prefix;
-    bool ok = b.buildTemplate(templateName, parent, prefix, b.rootScope(), root);
-    if (ok) ok = b.applyFields();
+    bool ok;
+    try {
+        ok = b.buildTemplate(templateName, parent, prefix, b.rootScope(), root);
+        if (ok) ok = b.applyFields();
+    } catch (const Json::exception& e) {
+        ok = b.failRaised(e);
+    }
     if (ok) {
         if (position) root->setPosition(*position);
         if (rotation) root->setRotation(*rotation);

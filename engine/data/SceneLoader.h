@@ -22,8 +22,10 @@ class Object;
 
 class SceneLoader {
   public:
-    /// Runs once the scene is built and every field is set, just before its Awake/OnEnable.
-    using BeforeAwake = std::function<void(Scene&)>;
+    /// Runs once the scene is built and every field is set, just before its Awake/OnEnable. An
+    /// error refuses the load as a broken file would: nothing of the scene wakes, and the error
+    /// is returned after the file's name.
+    using BeforeAwake = std::function<Result<void>(Scene&)>;
 
     /// Loads assets/scenes/<sceneName>.scene.json into a new scene of `world`. Scene names are
     /// plain names inside scenes/ ("Level_01"); others are refused.
@@ -37,6 +39,12 @@ class SceneLoader {
     static Result<Scene*> loadDocument(World& world, const Json& doc, std::string_view sceneName,
                                        std::string_view file, int buildIndex = -1,
                                        const BeforeAwake& beforeAwake = {});
+
+    /// The error for a file that did not parse: "<file>: bad JSON at line L, column C: what",
+    /// or, for a value the JSON library refused, "<file>: object "A/B", component "T", field
+    /// "f": what (line L, column C)". `templateName` is given for a template file.
+    static std::string parseError(std::string_view file, const json::ParseFailure& failure,
+                                  std::string_view templateName = {});
 
     /// Builds an instance of a template under `parent` (or as a root of `scene`, or of the
     /// active scene). With `position`/`rotation` the root is placed there in world space;

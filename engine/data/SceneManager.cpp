@@ -1,8 +1,11 @@
 #include "engine/data/SceneManager.h"
 
 #include <algorithm>
+#include <set>
 
+#include "engine/core/Component.h"
 #include "engine/data/Assets.h"
+#include "engine/data/LoadLimits.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Log.h"
 
@@ -12,32 +15,50 @@ namespace {
 // Scene operations run first in the frame, before input handlers read the new scene.
 constexpr int kHookOrder = -1000;
 
-const std::vector<std::string>& defaultBuildList() {
-    static const std::vector<std::string> list = {"Boot",     "Game",     "Level_01", "Level_02",
-                                                  "Level_03", "Level_04", "Level_05"};
-    return list;
+std::string joined(const std::vector<std::string>& names, const std::string& last) {
+    std::string out;
+    for (const std::string& n : names) out += n + " -> ";
+    return out + last;
 }
 }  // namespace
 
-SceneManager::SceneManager(World& world) : world_(world), buildList_(defaultBuildList()) {
-    std::string path = Assets::get().root() + "/scenes/build-list.json";
-    if (auto r = loadBuildList(path); !r)
-        Log::warning(r.error() + "; using the default build list");
+std::string SceneManager::buildListPath() {
+    return Assets::get().root() + "/scenes/build-list.json";
+}
+
+SceneManager::SceneManager(World& world) : world_(world) {
+    if (auto r = loadBuildList(buildListPath()); !r) buildListError_ = r.error();
     world_.addHook(Phase::Input, kHookOrder, [this] { runPending(); });
 }
 
 Result<void> SceneManager::loadBuildList(const std::string& path) {
     std::string shown = Assets::get().displayPath(path);
-    auto text = json::readFile(path);
-    if (!text) return Error{text.error()};
-    auto doc = json::parse(*text);
-    if (!doc) return Error{shown + ": bad JSON at " + doc.error()};
-    if (!doc->is_array()) return Error{shown + ": expected a list of scene names"};
+    auto text = json::readFile(path, LoadLimits::kBuildListBytes);
+    if (!text) return Error{shown + ": " + text.error()};
+    json::ParseFailure failure;
+    auto doc = json::parse(*text, &failure);
+    if (!doc) {
+        if (failure.path.empty()) return Error{shown + ": bad JSON at " + doc.error()};
+        // A value refused while parsing: the entry, then where it is.
+        size_t colon = failure.message.find(": ");
+        return Error{shown + ": entry " + failure.path.front() + ": " +
+                     failure.message.substr(colon + 2) + " (" + failure.message.substr(0, colon) +
+                     ")"};
+    }
+    if (!doc->is_array())
+        return Error{shown + ": expected a list of scene names, got " + json::describe(*doc)};
+    if (doc->empty()) return Error{shown + ": the build list is empty"};
     std::vector<std::string> list;
-    for (const Json& e : *doc) {
-        if (!e.is_string() || e.get_ref<const std::string&>().empty())
-            return Error{shown + ": expected scene names, got " + json::describe(e)};
-        list.push_back(e.get<std::string>());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < doc->size(); ++i) {
+        const Json& e = (*doc)[i];
+        std::string entry = shown + ": entry " + std::to_string(i) + ": ";
+        if (!e.is_string()) return Error{entry + "expected a scene name, got " + json::describe(e)};
+        const std::string& name = e.get_ref<const std::string&>();
+        if (!Assets::isAssetName(name))
+            return Error{entry + json::describe(e) + " is not a scene name"};
+        if (!seen.insert(name).second) return Error{entry + json::describe(e) + " is listed twice"};
+        list.push_back(name);
     }
     buildList_ = std::move(list);
     return {};
@@ -49,16 +70,53 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return -1;
 }
 
+Result<std::vector<std::string>> SceneManager::chainFor(const std::string& name) const {
+    // The scene whose code asks: the one being built (its Awake or OnEnable is running), else
+    // the one whose Start is running. Its chain counts while its first Starts can still run
+    // within the frame: loaded in this frame, or in the last one (its Starts come in this one).
+    std::vector<std::string> chain;
+    if (!building_.empty()) {
+        chain = building_.back().chain;
+    } else if (Component* c = world_.runningStart()) {
+        const Scene* from = c->object().scene();
+        if (from && from->loadOrigin.frame >= 0 &&
+            from->loadOrigin.frame >= world_.time().frameCount - 1) {
+            chain = from->loadOrigin.chain;
+            chain.push_back(from->name());
+        }
+    }
+    if (std::find(chain.begin(), chain.end(), name) != chain.end())
+        return Error{"load cycle refused: " + joined(chain, name) +
+                     " (each scene loads the next as it wakes or starts)"};
+    return chain;
+}
+
 Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadMode mode,
-                                  bool destroyNow) {
+                                  bool destroyNow, std::vector<std::string> chain,
+                                  const SceneCheck& check) {
     Scene* previousActive = &world_.activeScene();
     // The new scene is built before anything is unloaded, so a scene that fails to load leaves
     // the world as it was. The replaced scenes go before the new scene's Awake: their objects
     // are destroyed then and there at the start of a frame (asynchronous loads), or marked for
     // destruction at the end of the frame (synchronous loads, whose caller may be one of them).
     std::vector<std::string> replaced;
-    auto replace = [&](Scene& fresh) {
-        if (mode != LoadMode::Single) return;
+    // Popped however the load ends, a hook that throws included.
+    struct Building {
+        std::vector<Scene::LoadOrigin>& stack;
+        bool pushed = false;
+        ~Building() {
+            if (pushed) stack.pop_back();
+        }
+    } building{building_};
+    auto replace = [&](Scene& fresh) -> Result<void> {
+        if (check)
+            if (Result<void> r = check(fresh); !r) return r;
+        fresh.loadOrigin = {world_.time().frameCount, std::move(chain)};
+        // Kept by value: a load inside the scene's Awake may replace and free the scene.
+        building_.push_back(fresh.loadOrigin);
+        building_.back().chain.push_back(fresh.name());
+        building.pushed = true;
+        if (mode != LoadMode::Single) return {};
         std::vector<Scene*> old;
         for (size_t i = 1; i < world_.sceneCount(); ++i)
             if (world_.sceneAt(i) != &fresh) old.push_back(world_.sceneAt(i));
@@ -68,6 +126,7 @@ Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadM
         }
         if (destroyNow) world_.flushDestroyed();
         world_.setActiveScene(fresh);
+        return {};
     };
     auto made = SceneLoader::load(world_, name, buildIndex, replace);
     if (!made) return made;
@@ -87,21 +146,31 @@ Result<Scene*> SceneManager::load(const std::string& name, int buildIndex, LoadM
 }
 
 Result<Scene*> SceneManager::loadScene(std::string_view name, LoadMode mode) {
-    return load(std::string(name), buildIndexOf(name), mode);
+    return loadScene(name, mode, SceneCheck{});
+}
+
+Result<Scene*> SceneManager::loadScene(std::string_view name, LoadMode mode,
+                                       const SceneCheck& check) {
+    std::string n(name);
+    auto chain = chainFor(n);
+    if (!chain) return Error{chain.error()};
+    return load(n, buildIndexOf(name), mode, false, std::move(*chain), check);
 }
 
 Result<Scene*> SceneManager::loadScene(int buildIndex, LoadMode mode) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
         return Error{"no scene at build index " + std::to_string(buildIndex) + " (the build has " +
                      std::to_string(buildList_.size()) + ")"};
-    return load(buildList_[buildIndex], buildIndex, mode);
+    auto chain = chainFor(buildList_[buildIndex]);
+    if (!chain) return Error{chain.error()};
+    return load(buildList_[buildIndex], buildIndex, mode, false, std::move(*chain));
 }
 
 std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(std::string_view name, LoadMode mode) {
     auto op = std::make_shared<SceneOperation>();
     op->sceneName = std::string(name);
-    pending_.push_back(
-        {op, std::string(name), buildIndexOf(name), mode, false, world_.time().frameCount});
+    pending_.push_back({op, std::string(name), buildIndexOf(name), mode, false,
+                        world_.time().frameCount, chainFor(std::string(name))});
     return op;
 }
 
@@ -109,8 +178,9 @@ std::shared_ptr<SceneOperation> SceneManager::loadSceneAsync(int buildIndex, Loa
     auto op = std::make_shared<SceneOperation>();
     bool known = buildIndex >= 0 && buildIndex < sceneCountInBuildSettings();
     op->sceneName = known ? buildList_[buildIndex] : std::string();
-    pending_.push_back(
-        {op, op->sceneName, known ? buildIndex : -2, mode, false, world_.time().frameCount});
+    pending_.push_back({op, op->sceneName, known ? buildIndex : -2, mode, false,
+                        world_.time().frameCount,
+                        known ? chainFor(op->sceneName) : std::vector<std::string>{}});
     return op;
 }
 
@@ -139,8 +209,8 @@ bool SceneManager::unloadScene(int buildIndex) {
 std::shared_ptr<SceneOperation> SceneManager::unloadSceneAsync(std::string_view name) {
     auto op = std::make_shared<SceneOperation>();
     op->sceneName = std::string(name);
-    pending_.push_back(
-        {op, std::string(name), -1, LoadMode::Single, true, world_.time().frameCount});
+    pending_.push_back({op, std::string(name), -1, LoadMode::Single, true, world_.time().frameCount,
+                        std::vector<std::string>{}});
     return op;
 }
 
@@ -148,8 +218,8 @@ std::shared_ptr<SceneOperation> SceneManager::unloadSceneAsync(int buildIndex) {
     auto op = std::make_shared<SceneOperation>();
     Scene* s = getSceneByBuildIndex(buildIndex);
     op->sceneName = s ? s->name() : std::string();
-    pending_.push_back(
-        {op, op->sceneName, s ? buildIndex : -2, LoadMode::Single, true, world_.time().frameCount});
+    pending_.push_back({op, op->sceneName, s ? buildIndex : -2, LoadMode::Single, true,
+                        world_.time().frameCount, std::vector<std::string>{}});
     return op;
 }
 
@@ -210,8 +280,10 @@ void SceneManager::runPending() {
             if (!done) op.error = "cannot unload scene \"" + p.name + "\": it is not loaded";
         } else if (p.buildIndex == -2) {
             op.error = "no scene at that build index";
+        } else if (!p.chain) {
+            op.error = p.chain.error();
         } else {
-            auto r = load(p.name, p.buildIndex, p.mode, true);
+            auto r = load(p.name, p.buildIndex, p.mode, true, std::move(*p.chain));
             if (r)
                 op.scene = *r;
             else

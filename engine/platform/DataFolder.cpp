@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -217,6 +218,54 @@ FileResult DataFolder::readFile(const Path& dir, std::string_view name, std::str
             return ioFailure("cannot read", p, err);
         }
         if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return {};
+}
+
+FileResult DataFolder::readRegularFile(const Path& file, size_t maxBytes, std::string& out) {
+    out.clear();
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return ioFailure("cannot open", file, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return ioFailure("cannot read", file, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failure(FileStatus::NotRegular,
+                       "cannot read " + file.string() + ": not a regular file (" +
+                           (S_ISDIR(st.st_mode)                          ? "a directory"
+                            : S_ISFIFO(st.st_mode)                       ? "a pipe"
+                            : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                         : "a special file") +
+                           ")");
+    }
+    auto tooLarge = [&] {
+        ::close(fd);
+        out.clear();
+        return failure(FileStatus::TooLarge, "cannot read " + file.string() +
+                                                 ": larger than the limit of " +
+                                                 std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge();
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            out.clear();
+            return ioFailure("cannot read", file, err);
+        }
+        if (n == 0) break;
+        if (static_cast<size_t>(n) > maxBytes - out.size()) return tooLarge();
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);

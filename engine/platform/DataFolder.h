@@ -14,9 +14,11 @@ namespace bh {
 
 enum class FileStatus {
     Ok,
-    Missing,  ///< the file does not exist
-    BadName,  ///< the name is not a plain file name
-    IoError,  ///< the system refused (permissions, disk full, a directory in the way, ...)
+    Missing,     ///< the file does not exist
+    BadName,     ///< the name is not a plain file name
+    IoError,     ///< the system refused (permissions, disk full, a directory in the way, ...)
+    NotRegular,  ///< a FIFO, a device, a directory or a socket where a file was expected
+    TooLarge,    ///< the file is larger than the reader accepts
 };
 
 struct FileResult {
@@ -51,6 +53,13 @@ class DataFolder {
     /// Reads the whole file into `out` (cleared first). A missing file gives FileStatus::Missing.
     static FileResult readFile(std::string_view name, std::string& out);
     static FileResult readFile(const Path& dir, std::string_view name, std::string& out);
+
+    /// Reads the whole of the regular file at `file` (any path, not only inside the folder) into
+    /// `out` (cleared first), refusing anything else: a FIFO or a device would block or never
+    /// end, so it gives FileStatus::NotRegular without a single read; a file of more than
+    /// `maxBytes` bytes (also one that grows past it while being read) gives
+    /// FileStatus::TooLarge. Each refusal's message names the path and the limit.
+    static FileResult readRegularFile(const Path& file, size_t maxBytes, std::string& out);
 
     /// Renames an unreadable file to "<name>.corrupt-<UTC time>" (with "-2", "-3", ... when that
     /// name is taken) so it is kept for inspection and never overwritten. `keptAs`, when given,

@@ -2,6 +2,7 @@
 #include "game/core/LevelCheck.h"
 #include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
+#include "game/level/LevelManager.h"
 #include "game/level/Level_Base.h"
 #include "game/progression/UnlockedParameters_Cooker.h"
 
@@ -32,4 +33,13 @@ BH_LEVEL_CHECK(cookersAreListed) {
             report.error(level->object(), "Level_Base", "UnlockedParameters",
                          "is empty although the level has " + std::to_string(cookers.size()) +
                              " cooker areas; orders could not pick a recipe");
+}
+
+BH_LEVEL_CHECK(levelScenesHoldTheirRoots) {
+    // The rule the level loader applies before a level wakes.
+    for (int n = 1; n <= ostra::LevelManager::kLevelCount; ++n)
+        if (scene.name() == ostra::LevelManager::levelSceneName(n))
+            if (std::string problem = ostra::LevelManager::levelSceneProblem(scene);
+                !problem.empty())
+                report.error(problem);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/data/Register.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/core/ReferenceManager.h"
 #include "game/level/Level_Base.h"
 #include "publisher/analytics/GA_Events_Tarn.h"
 
@@ -13,6 +15,30 @@ namespace ostra {
 
 std::string LevelManager::levelSceneName(int number) {
     return "Level_0" + std::to_string(number);
+}
+
+std::string LevelManager::buildListProblem(const std::vector<std::string>& buildList) {
+    if (buildList.size() < 2 || buildList[1] != kGameSceneName)
+        return std::string("the game scene \"") + kGameSceneName +
+               "\" must directly follow the boot scene (build index 1)" +
+               (buildList.size() < 2 ? "; the list has " + std::to_string(buildList.size()) +
+                                           " scene" + (buildList.size() == 1 ? "" : "s")
+                                     : ", not \"" + buildList[1] + "\"");
+    return {};
+}
+
+std::string LevelManager::levelSceneProblem(bh::Scene& scene) {
+    std::vector<Level_Base*> levels;
+    std::vector<ReferenceManager*> refs;
+    for (bh::Object* root : scene.roots()) {
+        root->getComponentsInChildren(levels, true);
+        root->getComponentsInChildren(refs, true);
+    }
+    if (levels.empty() && refs.empty())
+        return "the level has no Level_Base and no ReferenceManager";
+    if (levels.empty()) return "the level has no Level_Base";
+    if (refs.empty()) return "the level has no ReferenceManager";
+    return {};
 }
 
 void LevelManager::OnEnable() {
@@ -60,7 +86,12 @@ void LevelManager::Reset_LevelPrefs() {
 
 void LevelManager::LoadAdditiveScene(const std::string& level_name) {
     loadedLevelName = level_name;
-    auto loaded = world().system<bh::SceneManager>().loadScene(level_name, bh::LoadMode::Additive);
+    auto loaded = world().system<bh::SceneManager>().loadScene(
+        level_name, bh::LoadMode::Additive, [](bh::Scene& scene) -> bh::Result<void> {
+            if (std::string problem = levelSceneProblem(scene); !problem.empty())
+                return bh::Error{problem};
+            return {};
+        });
     if (!loaded) bh::Log::error(loaded.error());
     GA_Events_Tarn::OnLevelStart(currentlevel_ID);
 }

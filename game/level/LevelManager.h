@@ -2,11 +2,15 @@
 // The level loader of the game scene: picks the level from the saved index and loads its scene
 // additively each time the game scene opens.
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "game/core/Helper_Systems_Singleton.h"
 
 class Level_Base;
+namespace bh {
+class Scene;
+}
 
 namespace ostra {
 
@@ -38,6 +42,15 @@ class LevelManager : public Helper_Systems::Singleton<LevelManager> {
 
     /// The scene name of a 1-based level number: "Level_01" for 1.
     static std::string levelSceneName(int number);
+    /// The scene that holds the level loader; the rest of the game reopens it as build index 1.
+    static constexpr const char* kGameSceneName = "Game";
+    /// Why the build list cannot run the game, or "": the boot scene comes first and the game
+    /// scene directly follows it. --check-scenes and the start of a run apply the same rule.
+    static std::string buildListProblem(const std::vector<std::string>& buildList);
+    /// Why a level scene cannot be played, or "": it needs a Level_Base and a ReferenceManager.
+    /// A level load that breaks it is refused before anything of the level wakes, and
+    /// --check-scenes reports it for every level scene.
+    static std::string levelSceneProblem(bh::Scene& scene);
     /// The name of the level scene last asked for.
     std::string loadedLevelName;
 };

@@ -53,7 +53,6 @@ TEST_F(FieldsTest, ReadsEveryValueType) {
         {"s", R"("héllo")", [](const Probe& p) { return p.s == "héllo"; }},
         {"fruit", R"("Plum")", [](const Probe& p) { return p.fruit == Fruit::Plum; }},
         {"fruit", "1", [](const Probe& p) { return p.fruit == Fruit::Pear; }},
-        {"fruit", "3", [](const Probe& p) { return static_cast<int>(p.fruit) == 3; }},
         {"v2", "[1, 2]", [](const Probe& p) { return p.v2 == bh::Vec2(1, 2); }},
         {"v3", "[1, 2.5, -3]", [](const Probe& p) { return p.v3 == bh::Vec3(1, 2.5f, -3); }},
         {"q", "[0, 90, 0]",
@@ -147,6 +146,15 @@ TEST_F(FieldsTest, RefusesBadValuesNamingTheField) {
         {"s", "5", "s", "expected a string, got 5"},
         {"fruit", R"("Banana")", "fruit", R"(unknown Fruit value "Banana")"},
         {"fruit", "true", "fruit", "expected a Fruit name or number"},
+        // A number must be one of the enumeration's values, as a name must be one of its names.
+        {"fruit", "3", "fruit", "unknown Fruit value 3"},
+        {"fruit", "999", "fruit", "unknown Fruit value 999"},
+        {"fruits", "[5, -1]", "fruits[1]", "unknown Fruit value -1"},
+        {"fruit", "18446744073709551615", "fruit", "unknown Fruit value 18446744073709551615"},
+        // Doubles that no float can hold.
+        {"f", "1e39", "f", "number 1e+39 is out of range for a float"},
+        {"v3", "[1, -1e300, 3]", "v3", "number -1e+300 is out of range for a float"},
+        {"curve", "[[0, 1e300]]", "curve[0]", "out of range for a float"},
         {"v3", "[1, 2]", "v3", "expected [x, y, z]"},
         {"v3", R"([1, "a", 3])", "v3", "expected [x, y, z]"},
         {"q", "[1, 2]", "q", "Euler angles"},

@@ -56,7 +56,7 @@ TEST_F(RoundTripTest, KitchenWithTemplatesWritesAndReadsTheSame) {
     p->color = {0.2f, 0.4f, 0.6f, 0.8f};
     p->curve =
         bh::AnimationCurve({{0, 0, 0, 1}, {1, 1, std::numeric_limits<float>::infinity(), 0}});
-    p->fruits = {Fruit::Plum, static_cast<Fruit>(3)};
+    p->fruits = {Fruit::Plum, Fruit::Apple};
     p->crates = {{"a", 1, Fruit::Pear, bh::Ref<bh::Object>(find("Kitchen/Restaurant")), {1, 2}}};
     p->icon = {"coin"};
     p->bools = {true, false, true};

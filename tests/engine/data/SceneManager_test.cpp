@@ -1,6 +1,12 @@
 // Loading by name or build index, replacing or additive, asynchronous loads, unloading, and
 // objects that survive loads.
 #include "engine/data/SceneManager.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "tests/engine/data/DataTest.h"
 
 using namespace datatest;
@@ -148,9 +154,134 @@ TEST_F(SceneManagerTest, TheGameBuildListHasEveryScene) {
     // Every listed scene has a file that parses (loading them needs the game's components;
     // the game's own scene checks do that).
     for (const std::string& name : sm.buildList()) {
-        auto text = bh::json::readFile(bh::Assets::get().scenePath(name));
+        auto text =
+            bh::json::readFile(bh::Assets::get().scenePath(name), bh::LoadLimits::kSceneFileBytes);
         ASSERT_TRUE(text) << text.error();
         auto doc = bh::json::parse(*text);
         EXPECT_TRUE(doc) << name << ": " << doc.error();
     }
+}
+
+TEST_F(SceneManagerTest, TheBuildListIsANonEmptyListOfDistinctSceneNames) {
+    const std::string path = ::testing::TempDir() + "bunhouse-build-list.json";
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "build-list.json: bad JSON at line 1, column 1"},
+        {R"(["Alpha", "Be)", "build-list.json: bad JSON at line 1, column 14"},
+        {R"({"scenes": ["Alpha"]})", "expected a list of scene names, got an object"},
+        {"[]", "build-list.json: the build list is empty"},
+        {R"(["Alpha", 3])", "build-list.json: entry 1: expected a scene name, got 3"},
+        {R"(["Alpha", "../x"])", R"(entry 1: "../x" is not a scene name)"},
+        {R"(["Alpha", "Beta", "Alpha"])", R"(entry 2: "Alpha" is listed twice)"},
+    };
+    const std::vector<std::string> before = scenes().buildList();
+    for (const auto& [text, want] : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(path) << text;
+        auto r = scenes().loadBuildList(path);
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.error().find(want), std::string::npos) << r.error();
+        EXPECT_EQ(scenes().buildList(), before) << "a refused list changes nothing";
+    }
+    std::remove(path.c_str());
+    auto missing = scenes().loadBuildList(path);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("build-list.json: no such file"), std::string::npos);
+
+    // A manager whose assets folder has no list starts with none and says why.
+    bh::Assets::get().setRoot(::testing::TempDir() + "no-such-assets");
+    bh::World bare;
+    auto& manager = bare.system<bh::SceneManager>();
+    EXPECT_TRUE(manager.buildList().empty());
+    EXPECT_NE(manager.buildListError().find("scenes/build-list.json: no such file"),
+              std::string::npos)
+        << manager.buildListError();
+    EXPECT_FALSE(manager.loadScene(0));
+}
+
+namespace {
+/// Scenes written per case into an assets folder of the test's own.
+class LoadCycleTest : public SceneManagerTest {
+  protected:
+    LoadCycleTest() {
+        root = std::filesystem::temp_directory_path() /
+               ("bunhouse-cycle-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "scenes");
+        bh::Assets::get().setRoot(root.string());
+        SceneOpener::errors.clear();
+        SceneOpener::loads = 0;
+    }
+    ~LoadCycleTest() override { std::filesystem::remove_all(root); }
+    /// A scene whose one object opens `target` (nothing when empty) with the given options.
+    void writeScene(const std::string& name, const std::string& target,
+                    const std::string& options = "") {
+        std::string fields = R"("scene": ")" + target + "\"" + options;
+        std::ofstream(root / "scenes" / (name + ".scene.json"))
+            << R"({"objects": [{"name": "Opener", "components": [)" +
+                   (target.empty() ? std::string()
+                                   : R"({"type": "SceneOpener", "fields": {)" + fields + "}}") +
+                   "]}]}";
+    }
+    std::filesystem::path root;
+};
+}  // namespace
+
+TEST_F(LoadCycleTest, AScenePathThatComesBackToItselfAsItStartsIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<std::string, 3>> scenes;  // name, target, options
+        const char* error;                               // null: no cycle
+    };
+    const Case cases[] = {
+        {"loads itself as it starts", {{"A", "A", ""}}, "load cycle refused: A -> A"},
+        {"loads itself as it wakes", {{"A", "A", R"(, "onEnable": true)"}}, "A -> A"},
+        {"a boot scene, a game scene and a level that opens the game scene",
+         {{"A", "G", ""}, {"G", "L", R"(, "onEnable": true, "additive": true)"}, {"L", "G", ""}},
+         "load cycle refused: A -> G -> L -> G (each scene loads the next as it wakes or starts)"},
+        {"asynchronously", {{"A", "A", R"(, "async": true)"}}, "load cycle refused: A -> A"},
+        {"two scenes taking turns asynchronously",
+         {{"A", "B", R"(, "async": true)"}, {"B", "A", R"(, "async": true)"}},
+         "load cycle refused: A -> B -> A"},
+        {"a chain that ends",
+         {{"A", "B", ""}, {"B", "C", R"(, "additive": true)"}, {"C", "", ""}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneOpener::errors.clear();
+        SceneOpener::loads = 0;
+        for (auto& [name, target, options] : c.scenes) writeScene(name, target, options);
+        bh::World w;
+        auto& manager = w.system<bh::SceneManager>();
+        auto first = manager.loadScene("A");
+        for (int i = 0; i < 5; ++i) w.tick(1.0 / 60);
+        if (!c.error) {
+            EXPECT_TRUE(first) << first.error();
+            EXPECT_TRUE(SceneOpener::errors.empty()) << SceneOpener::errors.front();
+            continue;
+        }
+        std::vector<std::string> errors = SceneOpener::errors;
+        if (!first) errors.push_back(first.error());
+        ASSERT_EQ(errors.size(), 1u) << "the cycle is refused once, and nothing loads after it";
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_LE(SceneOpener::loads, 4);
+    }
+}
+
+TEST_F(LoadCycleTest, ReloadingASceneInALaterFrameIsNoCycle) {
+    writeScene("A", "");
+    writeScene("B", "A", R"(, "async": true)");
+    ASSERT_TRUE(scenes().loadScene("A"));
+    frame();
+    ASSERT_TRUE(scenes().loadScene("A")) << "the driver or a button may reload a scene";
+    frame();
+    // B is loaded by a frame hook, not as a scene starts: its loading A again is no cycle.
+    world.addHook(bh::Phase::Frame, 0, [&] {
+        if (!scenes().getSceneByName("B")) {
+            EXPECT_TRUE(scenes().loadScene("B"));
+        }
+    });
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_TRUE(SceneOpener::errors.empty()) << SceneOpener::errors.front();
 }

@@ -119,6 +119,36 @@ class AbstractThing : public bh::Component {
     virtual int value() const = 0;
 };
 
+/// A property whose setter uses the JSON library and lets it raise: "parse_error",
+/// "type_error", "out_of_range", "invalid_iterator" or "other_error" raises that error.
+class JsonUser : public bh::Component {
+    BH_COMPONENT(JsonUser)
+  public:
+    std::string raise() const { return {}; }
+    void setRaise(const std::string& kind);
+};
+
+/// Loads `scene` as it wakes (`onEnable`) or starts, replacing or additively, at once or
+/// asynchronously, and keeps every error in `errors`.
+class SceneOpener : public bh::Component {
+    BH_COMPONENT(SceneOpener)
+  public:
+    std::string scene;
+    bool onEnable = false;
+    bool additive = false;
+    bool async = false;
+    static inline std::vector<std::string> errors;
+    static inline int loads = 0;
+
+    void OnEnable() override {
+        if (onEnable) open();
+    }
+    void Start() override {
+        if (!onEnable) open();
+    }
+    void open();
+};
+
 /// A component with no registration, to check that copies and writers skip it.
 class Unregistered : public bh::Component {
     BH_COMPONENT(Unregistered)

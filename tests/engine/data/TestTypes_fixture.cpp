@@ -1,6 +1,9 @@
 #include "tests/engine/data/TestTypes.h"
 
+#include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/data/Register.h"
+#include "engine/data/SceneManager.h"
 
 using namespace datatest;
 
@@ -56,4 +59,39 @@ BH_REGISTER_COMPONENT(AbstractThing) {}
 
 BH_REGISTER_COMPONENT(Gauge) {
     type.property<int>("level", &Gauge::level, &Gauge::setLevel);
+}
+
+void JsonUser::setRaise(const std::string& kind) {
+    bh::Json array = bh::Json::array({1});
+    bh::Json sink;
+    if (kind == "parse_error") sink = bh::Json::parse("{");
+    if (kind == "type_error") sink = array.get<std::string>();
+    if (kind == "out_of_range") sink = array.at(3);
+    if (kind == "invalid_iterator") array.erase(bh::Json::array({1}).begin());
+    if (kind == "other_error")
+        bh::Json{{"a", 1}}.patch(bh::Json::parse(R"([{"op": "test", "path": "/a", "value": 2}])"));
+}
+
+BH_REGISTER_COMPONENT(JsonUser) {
+    type.property<std::string>("raise", &JsonUser::raise, &JsonUser::setRaise);
+}
+
+void SceneOpener::open() {
+    ++loads;
+    auto& manager = world().system<bh::SceneManager>();
+    auto mode = additive ? bh::LoadMode::Additive : bh::LoadMode::Single;
+    if (async) {
+        manager.loadSceneAsync(scene, mode)->onComplete = [](bh::SceneOperation& op) {
+            if (!op.error.empty()) errors.push_back(op.error);
+        };
+        return;
+    }
+    if (auto r = manager.loadScene(scene, mode); !r) errors.push_back(r.error());
+}
+
+BH_REGISTER_COMPONENT(SceneOpener) {
+    type.field("scene", &SceneOpener::scene);
+    type.field("onEnable", &SceneOpener::onEnable);
+    type.field("additive", &SceneOpener::additive);
+    type.field("async", &SceneOpener::async);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -185,4 +186,33 @@ TEST_F(DataFolderTest, ProcessWideFolderOperations) {
     EXPECT_TRUE(DataFolder::removeFile("AdsNetworkData.json").ok());
     EXPECT_TRUE(DataFolder::removeFile("AdsNetworkData.json").ok()) << "missing is not an error";
     EXPECT_FALSE(DataFolder::exists("AdsNetworkData.json"));
+}
+
+TEST_F(DataFolderTest, ReadRegularFileRefusesSpecialFilesAndFilesOverTheCap) {
+    ASSERT_TRUE(DataFolder::writeFileAtomic(dir.path(), "ten", "0123456789").ok());
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    fs::create_directory(dir.path() / "folder");
+    struct Case {
+        const char* name;
+        size_t cap;
+        FileStatus status;
+        const char* message;  // part of the message
+    };
+    const Case cases[] = {
+        {"ten", 10, FileStatus::Ok, ""},
+        {"ten", 9, FileStatus::TooLarge, "ten: larger than the limit of 9 bytes"},
+        {"pipe", 100, FileStatus::NotRegular, "pipe: not a regular file (a pipe)"},
+        {"zero", 100, FileStatus::NotRegular, "zero: not a regular file (a device)"},
+        {"folder", 100, FileStatus::NotRegular, "folder: not a regular file (a directory)"},
+        {"absent", 100, FileStatus::Missing, "absent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "stale";
+        auto r = DataFolder::readRegularFile(dir.path() / c.name, c.cap, out);
+        EXPECT_EQ(r.status, c.status) << r.message;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        EXPECT_EQ(out, c.status == FileStatus::Ok ? "0123456789" : "");
+    }
 }
