@@ -5,34 +5,40 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "app/CarryCommands.h"
 #include "app/DiningCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/level/LevelManager.h"
+#include "publisher/boot/PublisherOptions.h"
+#include "sdk/consent/TrackingConsent.h"
 
 namespace app {
 
 App::App(Options options) : options_(std::move(options)) {
-    world_ = std::make_unique<bh::World>(options_.seed);
+    world_ = std::make_unique<bh::World>(context_, options_.seed);
     registerCommands();
 }
 
 App::~App() {
     flushPrefs(true);
     world_.reset();
-    bh::PlayerPrefs::close();
+    context_.prefs().close();
 }
 
 bool App::init() {
+    bh::ContextScope current(*world_);
     bh::LogLevel level = options_.headless ? bh::LogLevel::Error : bh::LogLevel::Warning;
     if (!options_.logLevel.empty() && !bh::Log::parseLevel(options_.logLevel, level)) {
         std::cerr << "bunhouse: unknown log level \"" << options_.logLevel
@@ -49,12 +55,24 @@ bool App::init() {
         return false;
     }
     bh::PlayerPrefs::open(bh::DataFolder::path());
-    if (!options_.assetsDir.empty()) bh::Assets::get().setRoot(options_.assetsDir);
+    if (!options_.assetsDir.empty()) context_.assets().setRoot(options_.assetsDir);
+    if (!options_.caFile.empty()) {
+        std::ifstream probe(options_.caFile);
+        if (!probe) {
+            std::cerr << "bunhouse: cannot read the certificate file " << options_.caFile << "\n";
+            return false;
+        }
+        world_->system<bh::HttpClient>().setExtraCaFile(options_.caFile);
+    }
+    world_->system<QL::PublisherOptions>().configUrl = options_.configUrl;
+    world_->system<sdk::TrackingConsent>().answer =
+        static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
+    if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
     return true;
 }
 
 bool App::startGame() {
-    if (options_.level > 0) bh::PlayerPrefs::SetInt("LevelPref", options_.level - 1);
+    if (options_.level > 0) context_.prefs().SetInt("LevelPref", options_.level - 1);
     auto& scenes = world_->system<bh::SceneManager>();
     // The same rules as --check-scenes: a build list that is broken, or that the game cannot
     // run with, stops the start rather than being replaced by a guess.
@@ -65,8 +83,9 @@ bool App::startGame() {
     if (std::string problem = ostra::LevelManager::buildListProblem(scenes.buildList());
         !problem.empty()) {
         std::cerr << "bunhouse: "
-                  << bh::Assets::get().displayPath(bh::SceneManager::buildListPath()) << ": "
-                  << problem << "\n";
+                  << context_.assets().displayPath(
+                         bh::SceneManager::buildListPath(context_.assets()))
+                  << ": " << problem << "\n";
         return false;
     }
     auto boot = scenes.loadScene(0, bh::LoadMode::Single);
@@ -132,11 +151,12 @@ std::string App::statusLine() const {
 }
 
 void App::flushPrefs(bool force) {
-    if (!bh::PlayerPrefs::isOpen()) return;
+    bh::PrefStore& prefs = context_.prefs();
+    if (!prefs.isOpen()) return;
     double now = world_->time().unscaledTime;
     if (!force && now - lastPrefsFlush_ < 1.0) return;
     lastPrefsFlush_ = now;
-    bh::PlayerPrefs::flushIfDirty();
+    prefs.flushIfDirty();
 }
 
 nlohmann::json App::summary() const {
@@ -178,13 +198,14 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
+    addPublisherCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();
     });
-    driver_.add("prefs", "prefs", [](const Driver::Args&) {
+    driver_.add("prefs", "prefs", [this](const Driver::Args&) {
         nlohmann::json prefs = nlohmann::json::object();
-        for (auto& [key, v] : bh::PlayerPrefs::entries()) {
+        for (auto& [key, v] : context_.prefs().entries()) {
             switch (v.type) {
                 case bh::PlayerPrefs::Type::Int:
                     prefs[key] = v.intValue;
@@ -199,23 +220,25 @@ void App::registerCommands() {
         }
         return nlohmann::json{{"prefs", prefs}};
     });
-    driver_.add("setpref", "setpref <key> <int|float|string> <value>", [](const Driver::Args& a) {
-        const std::string& key = Driver::arg(a, 0, "key");
-        const std::string& type = Driver::arg(a, 1, "type");
-        if (type == "int") {
-            long long v = Driver::integer(a, 2, "value");
-            if (v < INT32_MIN || v > INT32_MAX) throw DriverError("value does not fit in 32 bits");
-            bh::PlayerPrefs::SetInt(key, static_cast<int32_t>(v));
-        } else if (type == "float") {
-            bh::PlayerPrefs::SetFloat(key, static_cast<float>(Driver::number(a, 2, "value")));
-        } else if (type == "string") {
-            bh::PlayerPrefs::SetString(key, Driver::arg(a, 2, "value"));
-        } else {
-            throw DriverError("type must be int, float or string, got \"" + type + "\"");
-        }
-        if (a.size() > 3) throw DriverError("too many arguments (quote a value with spaces)");
-        return nlohmann::json::object();
-    });
+    driver_.add(
+        "setpref", "setpref <key> <int|float|string> <value>", [this](const Driver::Args& a) {
+            const std::string& key = Driver::arg(a, 0, "key");
+            const std::string& type = Driver::arg(a, 1, "type");
+            if (type == "int") {
+                long long v = Driver::integer(a, 2, "value");
+                if (v < INT32_MIN || v > INT32_MAX)
+                    throw DriverError("value does not fit in 32 bits");
+                context_.prefs().SetInt(key, static_cast<int32_t>(v));
+            } else if (type == "float") {
+                context_.prefs().SetFloat(key, static_cast<float>(Driver::number(a, 2, "value")));
+            } else if (type == "string") {
+                context_.prefs().SetString(key, Driver::arg(a, 2, "value"));
+            } else {
+                throw DriverError("type must be int, float or string, got \"" + type + "\"");
+            }
+            if (a.size() > 3) throw DriverError("too many arguments (quote a value with spaces)");
+            return nlohmann::json::object();
+        });
 }
 
 }  // namespace app

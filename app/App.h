@@ -1,11 +1,12 @@
 #pragma once
-// The application: one world, the data folder and preference store, the scene list, the frame
-// loop, and the driver's commands.
+// The application: the engine context (with the data folder and preference store), one world on
+// it, the scene list, the frame loop, and the driver's commands.
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
 #include "app/Options.h"
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -31,6 +32,7 @@ class App {
     nlohmann::json summary() const;
     std::string statusLine() const;
 
+    bh::Context& context() { return context_; }
     bh::World& world() { return *world_; }
     Driver& driver() { return driver_; }
     const Options& options() const { return options_; }
@@ -41,6 +43,7 @@ class App {
     void flushPrefs(bool force);
 
     Options options_;
+    bh::Context context_;  // before the world, which runs on it
     std::unique_ptr<bh::World> world_;
     Driver driver_;
     double lastPrefsFlush_ = 0;

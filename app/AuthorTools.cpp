@@ -10,8 +10,9 @@
 
 namespace app {
 
-int rebuildGatherLists(const std::string& scene, const std::string& outFile, std::ostream& out) {
-    bh::World world;
+int rebuildGatherLists(bh::Context& context, const std::string& scene, const std::string& outFile,
+                       std::ostream& out) {
+    bh::World world(context);
     auto loaded = bh::SceneLoader::load(world, scene);
     if (!loaded) {
         out << loaded.error() << "\n";

@@ -12,6 +12,7 @@
 #include "game/core/LevelCheck.h"
 #include "game/level/LevelManager.h"
 #include "publisher/boot/LoadGameScene.h"
+#include "publisher/boot/SceneSwitching.h"
 
 namespace app {
 
@@ -51,6 +52,20 @@ void collectStartLoads(bh::Scene& scene, const std::string& file,
         loads.push_back({scene.name(), buildList[static_cast<size_t>(l->sceneIndex)],
                          placeOf(file, l->object(), "LoadGameScene", "sceneIndex")});
     }
+    // The boot switch opens the scene after its own in the build list.
+    for (QL::SceneSwitching* sw : componentsInScene<QL::SceneSwitching>(scene)) {
+        if (!wakes(*sw)) continue;
+        const int next = scene.buildIndex() + 1;
+        if (scene.buildIndex() < 0 || next >= static_cast<int>(buildList.size())) {
+            report.error(sw->object(), "QL.SceneSwitching", "",
+                         "no scene after build index " + std::to_string(scene.buildIndex()) +
+                             " to switch to (the build has " + std::to_string(buildList.size()) +
+                             ")");
+            continue;
+        }
+        loads.push_back({scene.name(), buildList[static_cast<size_t>(next)],
+                         placeOf(file, sw->object(), "QL.SceneSwitching", "")});
+    }
     for (ostra::LevelManager* m : componentsInScene<ostra::LevelManager>(scene)) {
         if (!wakes(*m)) continue;
         for (int n = 1; n <= ostra::LevelManager::kLevelCount; ++n)
@@ -81,7 +96,7 @@ std::vector<std::string> pathBetween(const std::vector<StartLoad>& loads, const 
 
 }  // namespace
 
-int checkScenes(std::ostream& out) {
+int checkScenes(bh::Context& context, std::ostream& out) {
     int errors = 0;
     auto fail = [&](const std::string& line) {
         out << line << "\n";
@@ -90,10 +105,10 @@ int checkScenes(std::ostream& out) {
     // The build list by the rules the start of a run applies.
     std::vector<std::string> scenes;
     {
-        bh::World probe;
+        bh::World probe(context);
         auto& manager = probe.system<bh::SceneManager>();
         const std::string listFile =
-            bh::Assets::get().displayPath(bh::SceneManager::buildListPath());
+            context.assets().displayPath(bh::SceneManager::buildListPath(context.assets()));
         if (!manager.buildListError().empty())
             fail(manager.buildListError());
         else if (std::string p = ostra::LevelManager::buildListProblem(manager.buildList());
@@ -105,8 +120,8 @@ int checkScenes(std::ostream& out) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         // Each scene in a world of its own: scenes that open others when they start are
         // checked as they are written, not with what they would load.
-        bh::World world;
-        std::string file = bh::Assets::get().displayPath(bh::Assets::get().scenePath(scenes[i]));
+        bh::World world(context);
+        std::string file = context.assets().displayPath(context.assets().scenePath(scenes[i]));
         auto loaded = bh::SceneLoader::load(world, scenes[i], static_cast<int>(i));
         if (!loaded) {
             fail(loaded.error());

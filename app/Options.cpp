@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "sdk/consent/TrackingConsent.h"
+
 namespace app {
 
 namespace {
@@ -25,13 +27,19 @@ const char* usageText() {
            "  --seed S             seed of the random source (default 1)\n"
            "  --data-dir DIR       persistent data folder (default $XDG_DATA_HOME/bunhouse)\n"
            "  --assets DIR         assets folder (default: the built-in one)\n"
-           "  --log-level L        debug, warning, error or off (default: error headless, warning in a window)\n"
+           "  --log-level L        debug, warning, error or off (default: error headless, warning "
+           "in a window)\n"
            "  --level K            start in level K (1 to 5) instead of the saved one\n"
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
            "  --bench-render       render --frames N frames and print frame times\n"
            "  --frames N           frame count for --bench-render (default 600)\n"
            "  --status             headless in real time with a live status line\n"
+           "  --config-url URL     fetch the remote configuration from URL (https)\n"
+           "  --ca-file FILE       trust the certificates in FILE (PEM) as well as the system's\n"
+           "  --consent STATUS     the tracking-consent answer: authorized (default), denied,\n"
+           "                       restricted or not-determined\n"
+           "  --accept-terms       accept the privacy screen's terms as soon as it allows\n"
            "  --rebuild-gather-lists SCENE OUT\n"
            "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
@@ -96,6 +104,25 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.authorScene) || !value(o.authorOut)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--config-url") {
+            if (!value(o.configUrl)) return false;
+            if (o.configUrl.rfind("https://", 0) != 0) {
+                error = "--config-url needs an https URL, got \"" + o.configUrl + "\"";
+                return false;
+            }
+        } else if (a == "--ca-file") {
+            if (!value(o.caFile)) return false;
+        } else if (a == "--consent") {
+            if (!value(v)) return false;
+            sdk::TrackingAuthorizationStatus status;
+            if (!sdk::parseTrackingStatus(v, status)) {
+                error = "--consent needs authorized, denied, restricted or not-determined, got \"" +
+                        v + "\"";
+                return false;
+            }
+            o.consent = static_cast<int>(status);
+        } else if (a == "--accept-terms") {
+            o.acceptTerms = true;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;

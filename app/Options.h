@@ -22,6 +22,15 @@ struct Options {
     std::string authorScene, authorOut;  ///< --rebuild-gather-lists SCENE OUT
     int level = 0;                       ///< 1-based level to start in (0: the saved one)
     int frames = 600;
+    std::string configUrl;     ///< replaces the live configuration URL (tests)
+    std::string caFile;        ///< a PEM file trusted on top of the system's certificates
+    int consent = 3;           ///< the tracking-consent stand-in's answer (0 to 3; 3 authorised)
+    bool acceptTerms = false;  ///< press Accept on the privacy screen as soon as it can be
+    /// A run with nobody to press the privacy screen's Accept: --accept-terms, --seconds,
+    /// headless without the driver, --bench-render.
+    bool acceptsTermsItself() const {
+        return acceptTerms || seconds.has_value() || (headless && !driver) || benchRender;
+    }
 };
 
 /// Parses argv; on a bad flag returns false with a one-line message in `error`.

@@ -16,14 +16,14 @@ bh::Object& objectAt(bh::World& world, const std::string& path) {
     return *o;
 }
 
-static const bh::TypeInfo& typeNamed(const std::string& typeName) {
-    const bh::TypeInfo* t = bh::Registry::get().find(typeName);
+static const bh::TypeInfo& typeNamed(const bh::World& world, const std::string& typeName) {
+    const bh::TypeInfo* t = world.context().registry().find(typeName);
     if (!t) throw DriverError("unknown component type \"" + typeName + "\"");
     return *t;
 }
 
 bh::Component& componentOf(bh::Object& obj, const std::string& typeName) {
-    const bh::TypeInfo& t = typeNamed(typeName);
+    const bh::TypeInfo& t = typeNamed(obj.world(), typeName);
     for (auto& c : obj.components())
         if (t.isInstance(*c)) return *c;
     throw DriverError("\"" + obj.world().pathOf(obj) + "\" has no " + typeName);
@@ -31,7 +31,7 @@ bh::Component& componentOf(bh::Object& obj, const std::string& typeName) {
 
 nlohmann::json fieldsOf(const bh::Component& c) {
     nlohmann::json out = nlohmann::json::object();
-    const bh::TypeInfo* t = bh::Registry::get().typeOf(c);
+    const bh::TypeInfo* t = c.world().context().registry().typeOf(c);
     if (!t) return out;
     bh::WriteContext ctx;
     for (const bh::Field* f : t->fields()) out[f->name] = f->get(&c, ctx);
@@ -51,7 +51,7 @@ void addSceneCommands(App& app, Driver& driver) {
         return nlohmann::json{{"scene", name}, {"objects", app.world().objectCount()}};
     });
     driver.add("find", "find <ComponentType>", [&app](const Driver::Args& a) {
-        const bh::TypeInfo& t = typeNamed(Driver::arg(a, 0, "component type"));
+        const bh::TypeInfo& t = typeNamed(app.world(), Driver::arg(a, 0, "component type"));
         nlohmann::json paths = nlohmann::json::array();
         app.world().forEachObject([&](bh::Object& o) {
             for (auto& c : o.components())

@@ -7,8 +7,9 @@
 #ifdef BUNHOUSE_HAS_DESKTOP
 #include "app/desktop/Desktop.h"
 #endif
+#include "engine/core/Context.h"
 #include "engine/data/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/Logger.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -21,15 +22,12 @@ int main(int argc, char** argv) {
         std::cout << app::usageText();
         return 0;
     }
-    if (options.checkScenes) {
-        bh::Log::setLevel(bh::LogLevel::Error);
-        if (!options.assetsDir.empty()) bh::Assets::get().setRoot(options.assetsDir);
-        return app::checkScenes(std::cout);
-    }
-    if (!options.authorScene.empty()) {
-        bh::Log::setLevel(bh::LogLevel::Error);
-        if (!options.assetsDir.empty()) bh::Assets::get().setRoot(options.assetsDir);
-        return app::rebuildGatherLists(options.authorScene, options.authorOut, std::cout);
+    if (options.checkScenes || !options.authorScene.empty()) {
+        bh::Context context;
+        context.log().setLevel(bh::LogLevel::Error);
+        if (!options.assetsDir.empty()) context.assets().setRoot(options.assetsDir);
+        if (options.checkScenes) return app::checkScenes(context, std::cout);
+        return app::rebuildGatherLists(context, options.authorScene, options.authorOut, std::cout);
     }
     app::App game(options);
     if (!game.init()) return 1;

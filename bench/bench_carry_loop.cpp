@@ -34,13 +34,11 @@ class Loop {
   public:
     Loop() {
         bh::Log::setLevel(bh::LogLevel::Off);
-        bh::PlayerPrefs::close();
-        bh::PlayerPrefs::DeleteAll();
         for (const char* key :
              {"BoxesPicked_Pref", "PickUp_CookedBurger_Pref", "DeliverBoxToCooker_Pref"})
             bh::PlayerPrefs::SetInt(key, 1);
-        bh::Assets::get().setRoot(BUNHOUSE_SOURCE_DIR "/assets");
-        world_ = std::make_unique<bh::World>(7);
+        context_.assets().setRoot(BUNHOUSE_SOURCE_DIR "/assets");
+        world_ = std::make_unique<bh::World>(context_, 7);
         auto r = world_->system<bh::SceneManager>().loadScene("Level_05", bh::LoadMode::Single);
         ok = r.ok();
         if (!ok) return;
@@ -146,6 +144,7 @@ class Loop {
         }
     }
 
+    bh::Context context_;  // current from its making: the set-up above works on it
     std::unique_ptr<bh::World> world_;
     ProductionArea_Boxes* pile_ = nullptr;
     DropArea_Boxes* drops_[kCookers] = {};

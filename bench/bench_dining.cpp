@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
@@ -48,10 +49,8 @@ class Room {
   public:
     Room() {
         bh::Log::setLevel(bh::LogLevel::Off);
-        bh::PlayerPrefs::close();
-        bh::PlayerPrefs::DeleteAll();
-        bh::Assets::get().setRoot(BUNHOUSE_SOURCE_DIR "/assets");
-        world_ = std::make_unique<bh::World>(7);
+        context_.assets().setRoot(BUNHOUSE_SOURCE_DIR "/assets");
+        world_ = std::make_unique<bh::World>(context_, 7);
         auto r = world_->system<bh::SceneManager>().loadScene("Level_05", bh::LoadMode::Single);
         ok = r.ok();
         if (!ok) return;
@@ -173,6 +172,7 @@ class Room {
         }
     }
 
+    bh::Context context_;  // current from its making: the set-up above works on it
     std::unique_ptr<bh::World> world_;
     std::vector<Table_Base*> tables_;
     std::vector<ProductionArea_Bricks*> trays_;

@@ -9,8 +9,8 @@
 #include "engine/platform/Log.h"
 
 static void loadLevel(benchmark::State& state, const char* name) {
-    bh::Log::setLevel(bh::LogLevel::Off);
     bh::World world;
+    bh::Log::setLevel(bh::LogLevel::Off);
     size_t objects = 0;
     for (auto _ : state) {
         auto scene = bh::SceneLoader::load(world, name, 2);

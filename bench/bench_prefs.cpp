@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
+#include "engine/core/Context.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace {
@@ -25,6 +26,7 @@ void fill() {
 }
 
 void BM_PrefsReadAndUnchangedWrite(benchmark::State& state) {
+    bh::Context context;
     const auto dir = makeFolder();
     bh::PlayerPrefs::open(dir);
     fill();
@@ -44,6 +46,7 @@ void BM_PrefsReadAndUnchangedWrite(benchmark::State& state) {
 BENCHMARK(BM_PrefsReadAndUnchangedWrite);
 
 void BM_PrefsSave40Keys(benchmark::State& state) {
+    bh::Context context;
     const auto dir = makeFolder();
     bh::PlayerPrefs::open(dir);
     fill();

@@ -138,13 +138,14 @@ struct Fixture {
         root = fs::temp_directory_path() / ("bunhouse-bench-scene-" + std::to_string(::getpid()));
         writeTemplates(root);
         fs::create_directories(root / "scenes");
-        bh::Assets::get().setRoot(root.string());
+        context.assets().setRoot(root.string());
         text = levelText();
     }
     ~Fixture() {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
+    bh::Context context;
     fs::path root;
     std::string text;
 };
@@ -156,7 +157,7 @@ Fixture& fixture() {
 
 void BM_LoadLevel(benchmark::State& state) {
     Fixture& f = fixture();
-    bh::World world;
+    bh::World world(f.context);
     size_t objects = 0;
     for (auto _ : state) {
         auto r = bh::SceneLoader::loadText(world, f.text, "BenchLevel", "bench.scene.json");
@@ -176,7 +177,7 @@ BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 
 void BM_UnloadLevel(benchmark::State& state) {
     Fixture& f = fixture();
-    bh::World world;
+    bh::World world(f.context);
     for (auto _ : state) {
         state.PauseTiming();
         auto r = bh::SceneLoader::loadText(world, f.text, "BenchLevel", "bench.scene.json");
@@ -200,8 +201,8 @@ void BM_ParseLevelJson(benchmark::State& state) {
 BENCHMARK(BM_ParseLevelJson)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTemplate(benchmark::State& state) {
-    fixture();
-    bh::World world;
+    Fixture& f = fixture();
+    bh::World world(f.context);
     world.createScene("Bench");
     bh::Prefab prefab("BenchStation");
     bh::Object* warm = bh::instantiate(prefab);  // the template file is read once, here
@@ -218,8 +219,8 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyLiveObject(benchmark::State& state) {
-    fixture();
-    bh::World world;
+    Fixture& f = fixture();
+    bh::World world(f.context);
     world.createScene("Bench");
     bh::Object* original = bh::instantiate(bh::Prefab("BenchStation"));
     for (auto _ : state) {
@@ -234,7 +235,7 @@ BENCHMARK(BM_CopyLiveObject)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteLevel(benchmark::State& state) {
     Fixture& f = fixture();
-    bh::World world;
+    bh::World world(f.context);
     auto r = bh::SceneLoader::loadText(world, f.text, "BenchLevel", "bench.scene.json");
     if (!r) {
         state.SkipWithError(r.error().c_str());

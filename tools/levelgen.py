@@ -406,6 +406,8 @@ def load_extensions():
           components and children to them, the thrown copies stay bare) and the helpers of
           this module (ctx["gen"]).
       game(ctx) -> list of objects to add to the game scene.
+      boot(ctx) -> list of objects of the boot scene (ctx["gen"] is this module).
+      files() -> {path under assets/: JSON document} for other assets (built-in configuration).
     """
     import importlib.util
     mods = []
@@ -573,9 +575,11 @@ def game_scene():
 
 
 def boot_scene():
-    return {"scene": "Boot", "objects": [
-        obj("Boot", comps=[comp("LoadGameScene", {"sceneIndex": 1})]),
-    ]}
+    objects = []
+    for mod in EXTENSIONS:
+        if hasattr(mod, "boot"):
+            objects += mod.boot({"gen": sys.modules[__name__]})
+    return {"scene": "Boot", "objects": objects}
 
 
 def write(path, doc):
@@ -601,6 +605,10 @@ def documents():
     docs = {}
     for name, doc in sorted(templates.items()):
         docs["templates/" + name + ".template.json"] = doc
+    for mod in EXTENSIONS:
+        if hasattr(mod, "files"):
+            for rel, doc in sorted(mod.files().items()):
+                docs[rel] = doc
     docs["scenes/Boot.scene.json"] = boot_scene()
     docs["scenes/Game.scene.json"] = game_scene()
     for n in LEVELS:

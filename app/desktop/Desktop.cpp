@@ -16,6 +16,7 @@
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Window.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/UISystem.h"
 
 namespace app {
@@ -345,6 +346,8 @@ int runDesktop(App& game, const DesktopOptions& options) {
     o.height = std::max(o.height, 64);
     if (!o.screenshot.empty()) return takeScreenshot(game, o);
     if (o.benchRender) return benchRender(game, o);
+    // A player at the window: links open in the desktop's browser.
+    bh::UrlOpener::setHandler(&bh::UrlOpener::openWithDesktopHandler);
     return play(game, o);
 }
 

@@ -1,18 +1,30 @@
 #include "engine/core/Handle.h"
 
-namespace bh::detail {
+#include <cstdio>
+#include <cstdlib>
 
-SlotTable& SlotTable::get() {
-    static SlotTable table;
-    return table;
-}
+#include "engine/core/Context.h"
+
+namespace bh {
+
+namespace detail {
+
+constinit std::array<SlotTable, kSlotTables> g_slotTables;
 
 uint32_t SlotTable::acquire(Tracked* t) {
+    if (slots_.empty()) slots_.resize(1);
     uint32_t index;
     if (freeHead_ != 0) {
         index = freeHead_;
         freeHead_ = slots_[index].nextFree;
     } else {
+        if (slots_.size() > kSlotMask) {
+            std::fprintf(stderr,
+                         "bunhouse: more than %u live objects and components in one "
+                         "context\n",
+                         kSlotMask);
+            std::abort();
+        }
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
@@ -32,4 +44,19 @@ void SlotTable::release(uint32_t index) {
     --live_;
 }
 
-}  // namespace bh::detail
+}  // namespace detail
+
+Tracked::Tracked() {
+    const Context* c = Context::tryCurrent();
+    const uint32_t table = c ? c->handleTable() : 0;
+    detail::SlotTable& t = detail::g_slotTables[table];
+    const uint32_t slot = t.acquire(this);
+    index_ = table << detail::kSlotBits | slot;
+    generation_ = t.generation(slot);
+}
+
+Tracked::~Tracked() {
+    detail::g_slotTables[index_ >> detail::kSlotBits].release(index_ & detail::kSlotMask);
+}
+
+}  // namespace bh

@@ -14,6 +14,7 @@ bool Object::activeInHierarchy() const {
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
+    ContextScope scope(*world_);
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
@@ -29,6 +30,7 @@ void Object::setActive(bool active) {
 void Object::setParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    ContextScope scope(*world_);
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
@@ -149,6 +151,7 @@ Object* Object::findChild(std::string_view childName) const {
 }
 
 void Object::attach(std::unique_ptr<Component> c) {
+    ContextScope scope(*world_);
     Component& ref = *c;
     ref.object_ = this;
     components_.push_back(std::move(c));
@@ -163,6 +166,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || !object_->activeInHierarchy() || destroyPending_) return;
+    ContextScope scope(object_->world());
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
         OnEnable();

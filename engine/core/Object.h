@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 
 namespace bh {
@@ -69,7 +70,11 @@ class Object : public Tracked {
 
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        std::unique_ptr<T> c;
+        {
+            ContextScope scope(*world_);  // the component's handle is of this world's context
+            c = std::make_unique<T>(std::forward<Args>(args)...);
+        }
         T* raw = c.get();
         attach(std::move(c));
         return raw;

@@ -3,37 +3,52 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace bh {
 
-static World* g_current = nullptr;
+World::World(uint64_t seed)
+    : ownContext_(std::make_unique<Context>()), context_(ownContext_.get()), random_(seed) {
+    Context::enter(*context_, this);
+    auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    activeScene_ = persistent.get();
+    scenes_.push_back(std::move(persistent));
+}
 
-World::World(uint64_t seed) : random_(seed), previous_(g_current) {
-    g_current = this;
+World::World(Context& context, uint64_t seed) : context_(&context), random_(seed) {
+    Context::enter(*context_, this);
     auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     activeScene_ = persistent.get();
     scenes_.push_back(std::move(persistent));
 }
 
 World::~World() {
-    for (auto& s : scenes_) {
-        s->loaded_ = false;
-        std::vector<Object*> roots = s->roots_;
-        for (Object* r : roots) destroy(*r);
+    {
+        ContextScope scope(*this);
+        for (auto& s : scenes_) {
+            s->loaded_ = false;
+            std::vector<Object*> roots = s->roots_;
+            for (Object* r : roots) destroy(*r);
+        }
+        flushDestroyed();
+        systemOrder_.clear();
+        systems_.clear();
     }
-    flushDestroyed();
-    systemOrder_.clear();
-    systems_.clear();
-    g_current = previous_;
+    Context::leave(*context_, this);
 }
 
 World& World::current() {
-    assert(g_current && "no world");
-    return *g_current;
+    World* w = Context::currentWorld();
+    if (!w) {
+        std::fprintf(stderr, "bunhouse: no world is current\n");
+        std::abort();
+    }
+    return *w;
 }
 
 bool World::hasCurrent() {
-    return g_current != nullptr;
+    return Context::currentWorld() != nullptr;
 }
 
 Scene& World::createScene(std::string name, int buildIndex) {
@@ -49,6 +64,7 @@ Scene* World::findScene(std::string_view name) const {
 }
 
 void World::unloadScene(Scene& scene, bool immediate) {
+    ContextScope scope(*this);
     auto it =
         std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;
@@ -81,7 +97,11 @@ void World::dontDestroyOnLoad(Object& obj) {
 }
 
 Object& World::createObject(std::string name, Object* parent, Scene* scene) {
-    Object* o = new Object();
+    Object* o;
+    {
+        ContextScope scope(*this);  // the object's handle is of this world's context
+        o = new Object();
+    }
     o->name = std::move(name);
     o->world_ = this;
     ++objectCount_;
@@ -111,6 +131,7 @@ void World::destroy(Component& c) {
 void World::endConstruction(Object* root) {
     assert(constructing_ > 0);
     if (--constructing_ > 0) return;
+    ContextScope scope(*this);
     if (root && root->activeInHierarchy() && !root->isDestroyPendingInHierarchy())
         onActivated(*root);
     // Trees built in the scope outside `root` (a nested scope's own root, or no root given)
@@ -224,6 +245,7 @@ void World::destroyTree(Object& o) {
 }
 
 void World::flushDestroyed() {
+    ContextScope scope(*this);
     // Destruction hooks may ask for more destruction; keep going until nothing is left.
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
         auto comps = std::move(pendingComponents_);
@@ -377,6 +399,7 @@ void World::runStarts() {
 }
 
 void World::tick(double dt) {
+    ContextScope scope(*this);
     time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.deltaTime = static_cast<float>(dt * time_.timeScale);
     ++time_.frameCount;
@@ -440,11 +463,13 @@ void World::run(double seconds, double dt) {
 }
 
 void World::setApplicationPause(bool paused) {
+    ContextScope scope(*this);
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]; c && c->enableCalled_) c->OnApplicationPause(paused);
 }
 
 void World::setApplicationFocus(bool focused) {
+    ContextScope scope(*this);
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]; c && c->enableCalled_) c->OnApplicationFocus(focused);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The world: loaded scenes, their objects and components, the clock, the random source and the
-// frame loop. One world is current at a time (World::current()); tests make their own.
+// frame loop. A world runs on an engine context (engine/core/Context.h): the application's, or
+// one of its own when made without (tests). One world is current at a time (World::current()),
+// always a world of the current context.
 #include <functional>
 #include <list>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -26,7 +29,8 @@ enum class Phase {
     PhysicsLate,  ///< inside each physics step, after triggers: sequences waiting for a step
     Frame,        ///< after Update: sequences waiting for a frame or for time
     Tween,        ///< after those sequences: tweens
-    Render,       ///< after LateUpdate (windowed only)
+    Render,       ///< after LateUpdate: camera rig and canvas layout, headless too (a front end
+                  ///< draws the scene after the frame, from what this phase left)
     EndOfFrame,   ///< sequences waiting for the end of the frame; then deferred destruction
     Count
 };
@@ -43,14 +47,19 @@ class WorldSystem {
 
 class World {
   public:
+    /// A world on a fresh context of its own, made current.
     explicit World(uint64_t seed = 0);
+    /// A world on `context`, which must outlive it; both made current.
+    explicit World(Context& context, uint64_t seed = 0);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The world that made the most recent still-living World object.
+    /// The current world: the one being run, built or loaded, else the most recently made one
+    /// still living (while its context is current).
     static World& current();
     static bool hasCurrent();
+    Context& context() const { return *context_; }
 
     // Scenes.
     Scene& createScene(std::string name, int buildIndex = -1);
@@ -172,6 +181,8 @@ class World {
     void detachFromParent(Object& o);
     void forgetLive(Component& c);
 
+    std::unique_ptr<Context> ownContext_;  // first, so that it goes last
+    Context* context_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::vector<Component*> live_;  // every component in creation order; null after destroy
@@ -191,7 +202,6 @@ class World {
     size_t objectCount_ = 0;
     mutable std::vector<Object*> walkStack_;  // reused by forEachObject
     mutable bool walking_ = false;
-    World* previous_ = nullptr;
     Ref<Component> runningStart_;  // a handle: a Start may destroy its own component
 };
 

@@ -10,11 +10,6 @@ namespace bh {
 
 namespace fs = std::filesystem;
 
-Assets& Assets::get() {
-    static Assets a;
-    return a;
-}
-
 static bool hasScenes(const fs::path& dir) {
     std::error_code ec;
     return fs::is_directory(dir / "scenes", ec);

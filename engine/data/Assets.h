@@ -1,7 +1,7 @@
 #pragma once
 // The assets folder (scenes, templates, built-in configuration) and the cache of parsed
-// template files. Process-wide; the folder is found on first use (see root()), or set with
-// setRoot (the `--assets DIR` flag).
+// template files. One per engine context (Context::assets()); the folder is found on first use
+// (see root()), or set with setRoot (the `--assets DIR` flag).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +14,6 @@ namespace bh {
 
 class Assets {
   public:
-    static Assets& get();
-
     /// The assets folder. Unless set, the first that holds a scenes/ folder of: the
     /// executable's ../assets, the source tree's assets/ (BUNHOUSE_SOURCE_DIR at build time),
     /// ./assets.
@@ -42,7 +40,6 @@ class Assets {
     static bool isAssetName(std::string_view name);
 
   private:
-    Assets() = default;
     std::string root_;
     std::unordered_map<std::string, std::unique_ptr<Json>> templates_;
 };

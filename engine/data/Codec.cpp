@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Context.h"
 #include "engine/core/FloatText.h"
 #include "engine/data/Assets.h"
 
@@ -304,7 +305,7 @@ bool Codec<Prefab>::read(Prefab& out, const Json& j, ReadContext& ctx) {
         if (j.size() != 1 || !j["template"].is_string())
             return ctx.fail("expected {\"template\": \"Name\"}, got " + j.dump());
         const std::string& name = j["template"].get_ref<const std::string&>();
-        auto doc = Assets::get().templateDocument(name);
+        auto doc = Context::current().assets().templateDocument(name);
         if (!doc) return ctx.fail(doc.error());
         out = Prefab(name);
         return true;

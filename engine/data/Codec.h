@@ -54,7 +54,9 @@ struct Codec {
     static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
                   "unsupported field type");
     static constexpr FieldKind kind = FieldKind::Record;
-    static const RecordInfo* info() { return Registry::get().findRecord(typeid(T)); }
+    static const RecordInfo* info() {
+        return detail::Registration::registry().findRecord(typeid(T));
+    }
     static std::string typeName() {
         const RecordInfo* r = info();
         return r ? r->name() : std::string("unregistered record");
@@ -158,7 +160,7 @@ template <class T>
 requires std::is_enum_v<T>
 struct Codec<T> {
     static constexpr FieldKind kind = FieldKind::Enum;
-    static const EnumInfo* info() { return Registry::get().findEnum(typeid(T)); }
+    static const EnumInfo* info() { return detail::Registration::registry().findEnum(typeid(T)); }
     static std::string typeName() {
         const EnumInfo* e = info();
         return e ? e->name() : std::string("enum");

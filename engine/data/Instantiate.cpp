@@ -39,7 +39,7 @@ Object& copyTree(World& world, const Object& src, Object* parent, Scene* scene, 
     map.objects_.emplace(&src, &dst);
     for (auto& c : src.components()) {
         if (c->isDestroyPending()) continue;
-        const TypeInfo* type = Registry::get().typeOf(*c);
+        const TypeInfo* type = world.context().registry().typeOf(*c);
         if (!type || type->isAbstract()) {
             Log::warning("instantiate: component " + std::string(c->typeName()) + " on \"" +
                          src.name + "\" is not registered and is left out of the copy");
@@ -82,7 +82,7 @@ Result<Object*> tryInstantiate(const Object& original, Object* parent, Scene* sc
     Object& root = copyTree(world, original, intoItself ? nullptr : parent, target, map);
     if (intoItself) root.setParent(parent, false);
     for (auto& [src, dst] : map.pairs_) {
-        const TypeInfo* type = Registry::get().typeOf(*src);
+        const TypeInfo* type = world.context().registry().typeOf(*src);
         for (const Field* f : type->fields()) f->copy(dst, src, map);
     }
     if (position) root.setPosition(*position);

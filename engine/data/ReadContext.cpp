@@ -1,5 +1,6 @@
 #include "engine/data/ReadContext.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Object.h"
 #include "engine/data/Registry.h"
 
@@ -25,7 +26,7 @@ bool ReadContext::resolve(std::string_view id, IdTarget& out) {
 
 bool ReadContext::resolveComponent(std::string_view id, std::string_view typeName, IdTarget& out) {
     if (!resolve(id, out)) return false;
-    const TypeInfo* type = Registry::get().find(typeName);
+    const TypeInfo* type = Context::current().registry().find(typeName);
     if (!type) return fail("unknown component type \"" + std::string(typeName) + "\"");
     if (out.component) {
         if (type->isInstance(*out.component)) return true;

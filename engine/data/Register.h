@@ -35,7 +35,7 @@ struct ComponentRegistrar {
         TypeInfo::Factory factory = nullptr;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             factory = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-        TypeInfo& info = Registry::get().addType(
+        TypeInfo& info = detail::Registration::registry().addType(
             std::string(T::kTypeName), std::string(baseName), factory,
             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         TypeBuilder<T> builder(info);
@@ -50,13 +50,14 @@ const EnumInfo& registerEnum(std::string name,
     static_assert(std::is_enum_v<E>, "not an enumeration");
     std::vector<EnumInfo::Entry> list;
     for (auto& [n, v] : entries) list.emplace_back(n, v);
-    return Registry::get().addEnum(typeid(E), EnumInfo(std::move(name), std::move(list)));
+    return detail::Registration::registry().addEnum(typeid(E),
+                                                    EnumInfo(std::move(name), std::move(list)));
 }
 
 /// Registers record R under `name`; chain .field(...) calls on the result.
 template <class R>
 RecordBuilder<R> registerRecord(std::string name) {
-    return RecordBuilder<R>(Registry::get().addRecord(typeid(R), std::move(name)));
+    return RecordBuilder<R>(detail::Registration::registry().addRecord(typeid(R), std::move(name)));
 }
 
 template <class R>

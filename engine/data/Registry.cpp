@@ -5,7 +5,7 @@
 
 namespace bh {
 
-Registry& Registry::get() {
+Registry& Registry::shared() {
     // A function-local static: registrars in other files run during static initialisation and
     // must find the registry constructed, whatever the order of those files.
     static Registry r;

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide registry of component types, enumerations and records. Types register once,
-// beside their class, with the macros of engine/data/Register.h; the scene loader, the writer,
-// the copier and the developer tools look them up here.
+// The registry of component types, enumerations and records. Types register once, beside their
+// class, with the macros of engine/data/Register.h, during static initialisation: the registry is
+// static data, the same for every engine context. The scene loader, the writer, the copier and
+// the developer tools reach it through their context (Context::registry()).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,11 +17,13 @@
 namespace bh {
 
 class Component;
+class Context;
+namespace detail {
+struct Registration;
+}
 
 class Registry {
   public:
-    static Registry& get();
-
     /// Adds a component type; a second registration of the same name is refused (logged) and
     /// the first one returned.
     TypeInfo& addType(std::string name, std::string baseName, TypeInfo::Factory factory,
@@ -42,6 +45,9 @@ class Registry {
     size_t generation() const { return generation_; }
 
   private:
+    friend class Context;
+    friend struct detail::Registration;
+    static Registry& shared();
     Registry() = default;
     std::unordered_map<std::string_view, std::unique_ptr<TypeInfo>> types_;
     std::vector<const TypeInfo*> order_;
@@ -49,5 +55,14 @@ class Registry {
     std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
     size_t generation_ = 1;
 };
+
+namespace detail {
+/// The registration's own way in, for the code that runs during static initialisation, before
+/// any context exists: the registrars (engine/data/Register.h), the field codecs and the type
+/// records. Everything else goes through Context::registry().
+struct Registration {
+    static Registry& registry() { return Registry::shared(); }
+};
+}  // namespace detail
 
 }  // namespace bh

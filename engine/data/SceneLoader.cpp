@@ -114,9 +114,10 @@ class Builder {
                           "templates nested more than " +
                               std::to_string(LoadLimits::kTemplateDepth) + " deep (at \"" + key +
                               "\")");
-        auto doc = Assets::get().templateDocument(name);
+        Assets& assets = world_.context().assets();
+        auto doc = assets.templateDocument(name);
         if (!doc) return failAt(outer, parent, "", "", doc.error());
-        files_.push_back(Assets::get().displayPath(Assets::get().templatePath(name)));
+        files_.push_back(assets.displayPath(assets.templatePath(name)));
         templateNames_.push_back(key);
         prefixes_.push_back(prefix);
         Scope inner{&files_.back(), &prefixes_.back(), &templateNames_.back()};
@@ -190,7 +191,7 @@ class Builder {
             for (auto it = props->begin(); it != props->end(); ++it) {
                 const std::string& k = it.key();
                 if (isObjectProperty(k)) continue;
-                const TypeInfo* type = Registry::get().find(k);
+                const TypeInfo* type = world_.context().registry().find(k);
                 if (!type) return failAt(scope, target, k, "", "unknown component type");
                 Component* found = nullptr;
                 for (auto& c : target->components())
@@ -221,7 +222,7 @@ class Builder {
             if (t == c.end() || !t->is_string())
                 return failAt(scope, &o, "", "", "a component needs a \"type\"");
             const std::string& typeName = t->get_ref<const std::string&>();
-            const TypeInfo* type = Registry::get().find(typeName);
+            const TypeInfo* type = world_.context().registry().find(typeName);
             if (!type) return failAt(scope, &o, typeName, "", "unknown component type");
             if (type->isAbstract())
                 return failAt(scope, &o, typeName, "", "the type is abstract and cannot be made");
@@ -252,7 +253,7 @@ class Builder {
     bool applyFields() {
         ReadContext ctx;
         for (const Pending& p : pending_) {
-            const TypeInfo* type = Registry::get().typeOf(*p.component);
+            const TypeInfo* type = world_.context().registry().typeOf(*p.component);
             const std::string typeName(p.component->typeName());
             if (!type)
                 return failAt(p.scope, &p.component->object(), typeName, "",
@@ -406,8 +407,9 @@ Result<Scene*> SceneLoader::load(World& world, std::string_view sceneName, int b
                                  const BeforeAwake& beforeAwake) {
     if (!Assets::isAssetName(sceneName))
         return Error{"\"" + std::string(sceneName) + "\" is not a scene name"};
-    std::string path = Assets::get().scenePath(sceneName);
-    std::string shown = Assets::get().displayPath(path);
+    Assets& assets = world.context().assets();
+    std::string path = assets.scenePath(sceneName);
+    std::string shown = assets.displayPath(path);
     auto text = json::readFile(path, LoadLimits::kSceneFileBytes);
     if (!text) {
         if (text.error() == "no such file")
@@ -439,6 +441,7 @@ Result<Scene*> SceneLoader::loadDocument(World& world, const Json& doc, std::str
         return Error{shown + ": the file names the scene " + s->dump() + ", not \"" +
                      std::string(sceneName) + "\""};
 
+    ContextScope current(world);  // field codecs read templates through the current context
     Scene* previousActive = &world.activeScene();
     Scene& scene = world.createScene(std::string(sceneName), buildIndex);
     Builder b(world, scene, shown);
@@ -474,6 +477,7 @@ Result<Object*> SceneLoader::instantiateTemplate(World& world, std::string_view 
                                                  Object* parent, Scene* scene,
                                                  std::optional<Vec3> position,
                                                  std::optional<Quat> rotation) {
+    ContextScope current(world);
     Scene& target = parent ? *parent->scene() : scene ? *scene : world.activeScene();
     Builder b(world, target, "template \"" + std::string(templateName) + "\"");
     world.beginConstruction();

@@ -22,17 +22,18 @@ std::string joined(const std::vector<std::string>& names, const std::string& las
 }
 }  // namespace
 
-std::string SceneManager::buildListPath() {
-    return Assets::get().root() + "/scenes/build-list.json";
+std::string SceneManager::buildListPath(Assets& assets) {
+    return assets.root() + "/scenes/build-list.json";
 }
 
 SceneManager::SceneManager(World& world) : world_(world) {
-    if (auto r = loadBuildList(buildListPath()); !r) buildListError_ = r.error();
+    if (auto r = loadBuildList(buildListPath(world_.context().assets())); !r)
+        buildListError_ = r.error();
     world_.addHook(Phase::Input, kHookOrder, [this] { runPending(); });
 }
 
 Result<void> SceneManager::loadBuildList(const std::string& path) {
-    std::string shown = Assets::get().displayPath(path);
+    std::string shown = world_.context().assets().displayPath(path);
     auto text = json::readFile(path, LoadLimits::kBuildListBytes);
     if (!text) return Error{shown + ": " + text.error()};
     json::ParseFailure failure;

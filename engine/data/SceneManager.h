@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
 #include "engine/data/Result.h"
 #include "engine/data/SceneOperation.h"
 
@@ -45,7 +46,7 @@ class SceneManager : public WorldSystem {
     /// scene name (Assets::isAssetName) listed once.
     Result<void> loadBuildList(const std::string& path);
     /// "<assets>/scenes/build-list.json", the list a new manager reads.
-    static std::string buildListPath();
+    static std::string buildListPath(Assets& assets);
     /// Why the assets folder's build list could not be read when the manager was made, or "".
     const std::string& buildListError() const { return buildListError_; }
     /// The index of `name` in the build list, or -1.

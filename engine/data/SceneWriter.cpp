@@ -42,7 +42,7 @@ class IdWriter : public WriteContext {
             referencedObjects_.insert(o);
             return Json{{"ref", id}};
         }
-        const TypeInfo* type = Registry::get().typeOf(*c);
+        const TypeInfo* type = o->world().context().registry().typeOf(*c);
         if (type) {
             // The reader takes the first component that is a `type`; name it that way when that
             // finds this very component.
@@ -151,7 +151,7 @@ class TreeWriter {
         if (o.isDestroyPending()) return;
         for (auto& c : o.components()) {
             if (c->isDestroyPending()) continue;
-            const TypeInfo* type = Registry::get().typeOf(*c);
+            const TypeInfo* type = o.world().context().registry().typeOf(*c);
             if (!type) {
                 Log::warning("writing a scene: component " + std::string(c->typeName()) + " on \"" +
                              o.name + "\" is not registered and is left out");
@@ -179,7 +179,7 @@ class TreeWriter {
         if (o.localScale != Vec3::one()) j["scale"] = Codec<Vec3>::write(o.localScale, plain);
         Json comps = Json::array();
         for (auto& c : o.components()) {
-            if (c->isDestroyPending() || !Registry::get().typeOf(*c)) continue;
+            if (c->isDestroyPending() || !o.world().context().registry().typeOf(*c)) continue;
             Json cj = Json::object();
             cj["type"] = std::string(c->typeName());
             if (const std::string* id = ids_.idOf(c.get())) cj["id"] = *id;

@@ -5,7 +5,7 @@
 namespace bh {
 
 const TypeInfo* TypeInfo::base() const {
-    return baseName_.empty() ? nullptr : Registry::get().find(baseName_);
+    return baseName_.empty() ? nullptr : detail::Registration::registry().find(baseName_);
 }
 
 bool TypeInfo::isA(const TypeInfo& other) const {
@@ -43,9 +43,9 @@ void TypeInfo::index() const {
 }
 
 const std::vector<const Field*>& TypeInfo::fields() const {
-    if (!indexed_ || Registry::get().generation() != indexGeneration_) {
+    if (!indexed_ || detail::Registration::registry().generation() != indexGeneration_) {
         index();
-        indexGeneration_ = Registry::get().generation();
+        indexGeneration_ = detail::Registration::registry().generation();
     }
     return all_;
 }

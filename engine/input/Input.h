@@ -1,8 +1,9 @@
 #pragma once
-// The process-wide input state the game reads: the joystick's two axes "Horizontal" and
-// "Vertical" in [-1, 1] and a few keys. The desktop front end and the headless driver write it;
-// components read it. Key edges ("down this frame") advance once per frame in the world's Input
-// phase (see InputFrame), so a press made between two frames is seen by exactly one frame.
+// The input state the game reads: the joystick's two axes "Horizontal" and "Vertical" in
+// [-1, 1] and a few keys. The desktop front end and the headless driver write it; components read
+// it. Key edges ("down this frame") advance once per frame in the world's Input phase (see
+// InputFrame), so a press made between two frames is seen by exactly one frame. The state is the
+// current engine context's (engine/input/InputState.h).
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Hooks the process-wide Input into one world's frame: Input::newFrame() runs at the start of
-// every frame (Phase::Input). Components that read key edges make it with
+// Hooks the input of a world's context into the world's frame: the key edges advance at the start
+// of every frame (Phase::Input). Components that read key edges make it with
 // world.system<InputFrame>(); front ends may too.
 #include "engine/core/World.h"
 

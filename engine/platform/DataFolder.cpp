@@ -13,19 +13,15 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/platform/Log.h"
 
 namespace bh {
 
 namespace {
 
-struct FolderState {
-    DataFolder::Path override;
-    DataFolder::Path lastCreateFailure;  // so a folder that cannot be made is reported once
-};
-FolderState& state() {
-    static FolderState s;
-    return s;
+DataFolderState& state() {
+    return Context::current().dataFolder();
 }
 
 std::string errnoText(int err) {
@@ -112,7 +108,7 @@ void DataFolder::setDirectory(Path dir) {
         Path abs = std::filesystem::absolute(dir, ec);
         if (!ec) dir = abs;
     }
-    state().override = std::move(dir);
+    state().directory = std::move(dir);
     state().lastCreateFailure.clear();
 }
 
@@ -128,7 +124,7 @@ DataFolder::Path DataFolder::defaultDirectory() {
 }
 
 DataFolder::Path DataFolder::path() {
-    Path dir = state().override.empty() ? defaultDirectory() : state().override;
+    Path dir = state().directory.empty() ? defaultDirectory() : state().directory;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec && state().lastCreateFailure != dir) {

@@ -4,8 +4,8 @@
 //
 // File names given to these functions are plain names inside the folder ("prefs.json"): a name
 // that is empty, "." or "..", or holds a path separator or a NUL byte is refused with
-// FileStatus::BadName and touches nothing. Each operation exists for the process-wide folder
-// (path()) and for an explicit folder (tests, tools).
+// FileStatus::BadName and touches nothing. Each operation exists for the current engine context's
+// folder (path()) and for an explicit folder (tests, tools).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +25,12 @@ struct FileResult {
     FileStatus status = FileStatus::Ok;
     std::string message;  ///< one line for the log; empty when ok
     bool ok() const { return status == FileStatus::Ok; }
+};
+
+/// One context's choice of data folder (Context::dataFolder()).
+struct DataFolderState {
+    std::filesystem::path directory;          ///< set with --data-dir; empty: the default
+    std::filesystem::path lastCreateFailure;  ///< so a folder that cannot be made is reported once
 };
 
 class DataFolder {

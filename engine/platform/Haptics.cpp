@@ -1,34 +1,24 @@
 #include "engine/platform/Haptics.h"
 
+#include "engine/core/Context.h"
+#include "engine/platform/HapticsState.h"
+
 namespace bh {
 
-namespace {
-struct State {
-    Haptics::Sink sink;
-    uint64_t counts[3] = {};
-};
-State& state() {
-    static State s;
-    return s;
-}
-}  // namespace
-
 void Haptics::Play(HapticImpact impact) {
-    State& s = state();
-    ++s.counts[static_cast<int>(impact) % 3];
-    if (s.sink) s.sink(impact);
+    Context::current().haptics().play(impact);
 }
 
 void Haptics::setSink(Sink sink) {
-    state().sink = std::move(sink);
+    Context::current().haptics().setSink(std::move(sink));
 }
 
 uint64_t Haptics::playCount(HapticImpact impact) {
-    return state().counts[static_cast<int>(impact) % 3];
+    return Context::current().haptics().playCount(impact);
 }
 
 void Haptics::resetCounts() {
-    for (auto& c : state().counts) c = 0;
+    Context::current().haptics().resetCounts();
 }
 
 }  // namespace bh

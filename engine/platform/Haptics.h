@@ -1,7 +1,8 @@
 #pragma once
 // Haptics: the three impacts the game plays (light, medium, rigid). A front end installs a sink
 // that turns them into what the device has (the desktop: a gamepad's rumble); with no sink an
-// impact is only counted. Main thread only.
+// impact is only counted. The sink and counts are the current engine context's
+// (engine/platform/HapticsState.h). Main thread only.
 #include <cstdint>
 #include <functional>
 

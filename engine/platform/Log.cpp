@@ -1,54 +1,26 @@
 #include "engine/platform/Log.h"
 
-#include <cstdio>
-#include <vector>
+#include "engine/core/Context.h"
+#include "engine/platform/Logger.h"
 
 namespace bh {
 
-namespace {
-struct LogState {
-    LogLevel level = LogLevel::Debug;
-    bool console = true;
-    int nextId = 1;
-    std::vector<std::pair<int, Log::Sink>> sinks;
-};
-LogState& state() {
-    static LogState s;
-    return s;
-}
-const char* prefix(LogLevel l) {
-    switch (l) {
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-        default:
-            return "";
-    }
-}
-}  // namespace
-
 void Log::write(LogLevel level, std::string_view line) {
-    LogState& s = state();
-    if (level < s.level || level == LogLevel::Off) return;
-    if (s.console) {
-        std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(line.size()),
-                     line.data());
-    }
-    // A sink may add or remove sinks; iterate over a copy of the count.
-    for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].second(level, line);
+    if (Context* c = Context::tryCurrent())
+        c->log().write(level, line);
+    else if (level != LogLevel::Off)
+        Logger::writeConsole(level, line);
 }
 
 void Log::setLevel(LogLevel level) {
-    state().level = level;
+    Context::current().log().setLevel(level);
 }
 LogLevel Log::level() {
-    return state().level;
+    Context* c = Context::tryCurrent();
+    return c ? c->log().level() : LogLevel::Debug;
 }
 void Log::setConsoleOutput(bool on) {
-    state().console = on;
+    Context::current().log().setConsoleOutput(on);
 }
 
 bool Log::parseLevel(std::string_view t, LogLevel& out) {
@@ -66,18 +38,11 @@ bool Log::parseLevel(std::string_view t, LogLevel& out) {
 }
 
 int Log::addSink(Sink sink) {
-    int id = state().nextId++;
-    state().sinks.emplace_back(id, std::move(sink));
-    return id;
+    return Context::current().log().addSink(std::move(sink));
 }
 
 void Log::removeSink(int id) {
-    auto& v = state().sinks;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->first == id) {
-            v.erase(it);
-            return;
-        }
+    Context::current().log().removeSink(id);
 }
 
 }  // namespace bh

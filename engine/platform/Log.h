@@ -1,6 +1,8 @@
 #pragma once
 // Logging: one line per call, at debug, warning or error level, to a list of sinks. The default
-// sink writes to standard error; a log console can subscribe as another sink.
+// sink writes to standard error; a log console can subscribe as another sink. The settings and
+// sinks are the current engine context's (engine/platform/Logger.h); a line logged while no
+// context is current (during start-up) goes to standard error.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,409 +1,77 @@
 #include "engine/platform/PlayerPrefs.h"
 
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <map>
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FloatText.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Utf8.h"
+#include "engine/core/Context.h"
 
 namespace bh {
 
 namespace {
-
-using json = nlohmann::json;
-constexpr int kFormatVersion = 1;
-
-struct Store {
-    std::map<std::string, PlayerPrefs::Value, std::less<>> values;
-    std::filesystem::path folder;
-    bool bound = false;
-    bool dirty = false;
-    // The file on disk could not be read nor moved aside: saving would destroy it.
-    bool protectUnreadable = false;
-    bool saveFailureReported = false;
-    bool unboundReported = false;
-};
-Store& store() {
-    static Store s;
-    return s;
+PrefStore& store() {
+    return Context::current().prefs();
 }
-
-// Keys are looked up as given when they are valid UTF-8 (no copy); otherwise in their repaired
-// form, which is the form they were stored under.
-class KeyRef {
-  public:
-    explicit KeyRef(std::string_view key) : view_(key) {
-        if (!Utf8::isValid(key)) {
-            repaired_ = Utf8::repaired(key);
-            view_ = repaired_;
-        }
-    }
-    std::string_view view() const { return view_; }
-
-  private:
-    std::string_view view_;
-    std::string repaired_;
-};
-
-const PlayerPrefs::Value* find(std::string_view key) {
-    KeyRef k(key);
-    auto it = store().values.find(k.view());
-    return it == store().values.end() ? nullptr : &it->second;
-}
-
-// The value slot of `key`, made when absent (`created` tells which).
-PlayerPrefs::Value& slot(std::string_view key, bool& created) {
-    KeyRef k(key);
-    auto& values = store().values;
-    auto it = values.find(k.view());
-    created = it == values.end();
-    if (created) it = values.emplace(std::string(k.view()), PlayerPrefs::Value{}).first;
-    return it->second;
-}
-
-std::string describe(const std::filesystem::path& folder) {
-    return (folder / PlayerPrefs::kFileName).string();
-}
-
-json floatToJson(float f) {
-    if (std::isnan(f)) return "nan";
-    if (const char* name = floatText::infinityName(f)) return name;
-    return static_cast<double>(f);
-}
-
-bool floatFromJson(const json& v, float& out) {
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        if (s != "nan") return floatText::parseInfinity(s, out);
-        out = std::numeric_limits<float>::quiet_NaN();
-        return true;
-    }
-    if (!v.is_number()) return false;
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-bool intFromJson(const json& v, int32_t& out) {
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-        int64_t i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-            return false;
-        out = static_cast<int32_t>(i);
-        return true;
-    }
-    if (v.is_number_unsigned()) {
-        uint64_t u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-        out = static_cast<int32_t>(u);
-        return true;
-    }
-    return false;
-}
-
-bool entryFromJson(const json& e, PlayerPrefs::Value& out, std::string& why) {
-    if (!e.is_object()) return why = "not an object", false;
-    auto t = e.find("t");
-    auto v = e.find("v");
-    if (t == e.end() || !t->is_string()) return why = "no type tag", false;
-    if (v == e.end()) return why = "no value", false;
-    const auto& tag = t->get_ref<const std::string&>();
-    if (tag == "int") {
-        out.type = PlayerPrefs::Type::Int;
-        if (!intFromJson(*v, out.intValue)) return why = "not a 32-bit integer", false;
-    } else if (tag == "float") {
-        out.type = PlayerPrefs::Type::Float;
-        if (!floatFromJson(*v, out.floatValue)) return why = "not a float", false;
-    } else if (tag == "string") {
-        out.type = PlayerPrefs::Type::String;
-        if (!v->is_string()) return why = "not a string", false;
-        out.stringValue = v->get<std::string>();
-    } else {
-        return why = "unknown type tag \"" + tag + "\"", false;
-    }
-    return true;
-}
-
-// Parses the file text into `values`. False with a reason when the text as a whole is unusable;
-// single bad entries are skipped with a warning.
-bool parseStore(const std::string& text,
-                std::map<std::string, PlayerPrefs::Value, std::less<>>& values, std::string& why) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return why = "not valid JSON", false;
-    if (!doc.is_object()) return why = "not a JSON object", false;
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer())
-        return why = "no format version", false;
-    if (version->get<int64_t>() != kFormatVersion)
-        return why = "format version " + version->dump() + " is not supported", false;
-    auto items = doc.find("values");
-    if (items == doc.end() || !items->is_object()) return why = "no \"values\" object", false;
-    for (auto it = items->begin(); it != items->end(); ++it) {
-        PlayerPrefs::Value value;
-        std::string entryWhy;
-        if (entryFromJson(it.value(), value, entryWhy))
-            values.insert_or_assign(it.key(), std::move(value));
-        else
-            Log::warning("PlayerPrefs: skipped entry \"" + it.key() + "\": " + entryWhy);
-    }
-    return true;
-}
-
-void load(Store& s) {
-    s.values.clear();
-    s.dirty = false;
-    s.protectUnreadable = false;
-    s.saveFailureReported = false;
-
-    if (int n = DataFolder::removeLeftoverTemporaries(s.folder, PlayerPrefs::kFileName); n > 0)
-        Log::warning("PlayerPrefs: removed " + std::to_string(n) +
-                     " temporary file(s) left by an interrupted save in " + s.folder.string());
-
-    std::string text;
-    FileResult read = DataFolder::readFile(s.folder, PlayerPrefs::kFileName, text);
-    if (read.status == FileStatus::Missing) return;
-    std::string why;
-    if (read.ok()) {
-        if (parseStore(text, s.values, why)) return;
-        s.values.clear();
-    } else {
-        why = read.message;
-    }
-
-    DataFolder::Path keptAs;
-    FileResult aside = DataFolder::keepAside(s.folder, PlayerPrefs::kFileName, &keptAs);
-    if (aside.ok()) {
-        Log::warning("PlayerPrefs: " + describe(s.folder) + " is unreadable (" + why +
-                     "); kept aside as " + keptAs.filename().string() + ", starting empty");
-    } else {
-        s.protectUnreadable = true;
-        Log::error("PlayerPrefs: " + describe(s.folder) + " is unreadable (" + why +
-                   ") and cannot be kept aside (" + aside.message +
-                   "); starting empty and not saving over it");
-    }
-}
-
-json toJson(const Store& s) {
-    json values = json::object();
-    for (const auto& [key, v] : s.values) {
-        json e = json::object();
-        switch (v.type) {
-            case PlayerPrefs::Type::Int:
-                e["t"] = "int";
-                e["v"] = v.intValue;
-                break;
-            case PlayerPrefs::Type::Float:
-                e["t"] = "float";
-                e["v"] = floatToJson(v.floatValue);
-                break;
-            case PlayerPrefs::Type::String:
-                e["t"] = "string";
-                e["v"] = v.stringValue;
-                break;
-        }
-        values[key] = std::move(e);
-    }
-    json doc = json::object();
-    doc["version"] = kFormatVersion;
-    doc["values"] = std::move(values);
-    return doc;
-}
-
-void markChanged() {
-    store().dirty = true;
-}
-
 }  // namespace
 
 void PlayerPrefs::open(const std::filesystem::path& folder) {
-    Store& s = store();
-    if (s.bound && s.dirty) Save();
-    s.folder = folder;
-    s.bound = true;
-    s.unboundReported = false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    load(s);
+    store().open(folder);
 }
-
 void PlayerPrefs::close() {
-    Store& s = store();
-    if (s.bound && s.dirty) Save();
-    s.values.clear();
-    s.folder.clear();
-    s.bound = false;
-    s.dirty = false;
-    s.protectUnreadable = false;
+    store().close();
 }
-
 bool PlayerPrefs::isOpen() {
-    return store().bound;
+    return store().isOpen();
 }
 const std::filesystem::path& PlayerPrefs::folder() {
-    return store().folder;
+    return store().folder();
 }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
-    const Value* v = find(key);
-    return v && v->type == Type::Int ? v->intValue : defaultValue;
+    return store().GetInt(key, defaultValue);
 }
-
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    const Value* v = find(key);
-    return v && v->type == Type::Float ? v->floatValue : defaultValue;
+    return store().GetFloat(key, defaultValue);
 }
-
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const Value* v = find(key);
-    return v && v->type == Type::String ? v->stringValue : std::string(defaultValue);
+    return store().GetString(key, defaultValue);
 }
-
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
-    bool created = false;
-    Value& v = slot(key, created);
-    bool same = !created && v.type == Type::Int && v.intValue == value;
-    v.type = Type::Int;
-    v.intValue = value;
-    v.floatValue = 0;
-    v.stringValue.clear();
-    if (!same) markChanged();
+    store().SetInt(key, value);
 }
-
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    bool created = false;
-    Value& v = slot(key, created);
-    bool same =
-        !created && v.type == Type::Float && std::memcmp(&v.floatValue, &value, sizeof value) == 0;
-    v.type = Type::Float;
-    v.floatValue = value;
-    v.intValue = 0;
-    v.stringValue.clear();
-    if (!same) markChanged();
+    store().SetFloat(key, value);
 }
-
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    bool created = false;
-    Value& v = slot(key, created);
-    std::string repaired;
-    if (!Utf8::isValid(value)) {
-        repaired = Utf8::repaired(value);
-        value = repaired;
-    }
-    bool same = !created && v.type == Type::String && v.stringValue == value;
-    v.type = Type::String;
-    v.stringValue.assign(value);
-    v.intValue = 0;
-    v.floatValue = 0;
-    if (!same) markChanged();
+    store().SetString(key, value);
 }
-
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return find(key) != nullptr;
+    return store().HasKey(key);
 }
-
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    KeyRef k(key);
-    auto& values = store().values;
-    auto it = values.find(k.view());
-    if (it == values.end()) return;
-    values.erase(it);
-    markChanged();
+    store().DeleteKey(key);
 }
-
 void PlayerPrefs::DeleteAll() {
-    store().values.clear();
-    markChanged();
+    store().DeleteAll();
 }
 
 bool PlayerPrefs::Save() {
-    Store& s = store();
-    if (!s.bound) {
-        if (!s.unboundReported) {
-            s.unboundReported = true;
-            Log::warning("PlayerPrefs: no folder is open; preferences are kept in memory only");
-        }
-        return false;
-    }
-    if (s.protectUnreadable) {
-        // Try once more to move the unreadable file out of the way before replacing it.
-        DataFolder::Path keptAs;
-        FileResult aside = DataFolder::keepAside(s.folder, kFileName, &keptAs);
-        if (aside.ok() || aside.status == FileStatus::Missing) {
-            s.protectUnreadable = false;
-            if (aside.ok())
-                Log::warning("PlayerPrefs: kept the unreadable store aside as " +
-                             keptAs.filename().string());
-        } else {
-            if (!s.saveFailureReported) {
-                s.saveFailureReported = true;
-                Log::error("PlayerPrefs: not saving over the unreadable " + describe(s.folder));
-            }
-            return false;
-        }
-    }
-
-    std::string text;
-    try {
-        text = toJson(s).dump(1, ' ', false, json::error_handler_t::replace);
-    } catch (const std::exception& e) {
-        Log::error(std::string("PlayerPrefs: cannot encode the store: ") + e.what());
-        return false;
-    }
-    text += '\n';
-    FileResult r = DataFolder::writeFileAtomic(s.folder, kFileName, text);
-    if (!r.ok()) {
-        if (!s.saveFailureReported) {
-            s.saveFailureReported = true;
-            Log::warning("PlayerPrefs: save failed: " + r.message);
-        }
-        s.dirty = true;
-        return false;
-    }
-    if (s.saveFailureReported) Log::warning("PlayerPrefs: saving works again");
-    s.saveFailureReported = false;
-    s.dirty = false;
-    return true;
+    return store().Save();
 }
-
 bool PlayerPrefs::flushIfDirty() {
-    return !store().dirty || Save();
+    return store().flushIfDirty();
 }
-
 bool PlayerPrefs::isDirty() {
-    return store().dirty;
+    return store().isDirty();
 }
 
 std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::entries() {
-    return {store().values.begin(), store().values.end()};
+    return store().entries();
 }
-
 size_t PlayerPrefs::count() {
-    return store().values.size();
+    return store().count();
 }
-
 bool PlayerPrefs::typeOf(std::string_view key, Type& out) {
-    const Value* v = find(key);
-    if (!v) return false;
-    out = v->type;
-    return true;
+    return store().typeOf(key, out);
 }
-
 std::string_view PlayerPrefs::typeName(Type type) {
-    switch (type) {
-        case Type::Int:
-            return "int";
-        case Type::Float:
-            return "float";
-        case Type::String:
-            return "string";
-    }
-    return "int";
+    return PrefStore::typeName(type);
 }
 
 }  // namespace bh

@@ -1,6 +1,7 @@
 #pragma once
-// The key-value preference store: int32, float and string values under string keys, one store
-// per process, kept in "prefs.json" in a folder (normally the data folder).
+// The key-value preference store: int32, float and string values under string keys, kept in
+// "prefs.json" in a folder (normally the data folder). Each engine context has its own store
+// (engine/platform/PrefStore.h); these calls work on the current context's.
 //
 // Reading a key that holds another type gives the default, as in common engines. Set and Delete
 // only mark the store dirty; Save() writes it whole (temporary file, then rename), and
@@ -16,19 +17,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/PrefStore.h"
+
 namespace bh {
 
 class PlayerPrefs {
   public:
-    enum class Type : uint8_t { Int, Float, String };
-    struct Value {
-        Type type = Type::Int;
-        int32_t intValue = 0;
-        float floatValue = 0;
-        std::string stringValue;
-    };
+    using Type = PrefStore::Type;
+    using Value = PrefStore::Value;
 
-    static constexpr std::string_view kFileName = "prefs.json";
+    static constexpr std::string_view kFileName = PrefStore::kFileName;
 
     /// Flushes the store bound before (when dirty), then binds `folder` and loads its file. A
     /// missing file gives an empty store; an unreadable one is kept aside with a warning and

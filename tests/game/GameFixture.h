@@ -1,11 +1,13 @@
 #pragma once
-// A world with the game scene loaded, as the boot scene leaves it, on a memory-only preference
-// store. Tests run it frame by frame at the headless frame time.
+// A world with the game scene loaded, as the boot scene leaves it, on the test's own engine
+// context (a memory-only preference store that lasts the test, across openGame calls). Tests run
+// it frame by frame at the headless frame time.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Log.h"
@@ -15,17 +17,13 @@ class GameFixture : public ::testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    void SetUp() override {
-        bh::PlayerPrefs::close();
-        bh::PlayerPrefs::DeleteAll();
-        bh::Log::setLevel(bh::LogLevel::Error);
-    }
+    void SetUp() override { bh::Log::setLevel(bh::LogLevel::Error); }
     void TearDown() override { world.reset(); }
 
     /// A new world with `seed`; the game scene opens and loads its level.
     void openGame(uint64_t seed = 1) {
         world.reset();
-        world = std::make_unique<bh::World>(seed);
+        world = std::make_unique<bh::World>(context, seed);
         auto r = world->system<bh::SceneManager>().loadScene("Game", bh::LoadMode::Single);
         ASSERT_TRUE(r.ok()) << r.error();
     }
@@ -50,5 +48,6 @@ class GameFixture : public ::testing::Test {
         return nullptr;
     }
 
+    bh::Context context;  // before the world, which runs on it
     std::unique_ptr<bh::World> world;
 };

@@ -16,14 +16,16 @@
 namespace fs = std::filesystem;
 
 TEST(AuthorTools, RebuiltGatherListsPairEveryCopyWithARealObject) {
+    bh::Context context;
     bh::Log::setLevel(bh::LogLevel::Off);
     const fs::path out = fs::temp_directory_path() / "bunhouse-author-Level_01.scene.json";
     std::ostringstream report;
-    ASSERT_EQ(app::rebuildGatherLists("Level_01", out.string(), report), 0) << report.str();
+    ASSERT_EQ(app::rebuildGatherLists(context, "Level_01", out.string(), report), 0)
+        << report.str();
 
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bh::World world;
+    bh::World world(context);
     auto scene = bh::SceneLoader::loadText(world, text, "Level_01", out.string());
     ASSERT_TRUE(scene.ok()) << scene.error();
     auto roots = componentsInScene<Level_Base>(**scene);
@@ -37,5 +39,4 @@ TEST(AuthorTools, RebuiltGatherListsPairEveryCopyWithARealObject) {
     for (auto& c : level.All_Objs_GatherAble) EXPECT_FALSE(c->object().activeSelf());
     for (auto& r : level.Actual_GatherAble_Objs) EXPECT_TRUE(r->object().activeSelf());
     fs::remove(out);
-    bh::Log::setLevel(bh::LogLevel::Error);
 }

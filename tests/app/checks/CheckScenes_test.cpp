@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/CheckScenes.h"
+#include "engine/core/Context.h"
 #include "engine/data/Assets.h"
 #include "engine/platform/Log.h"
 
@@ -30,11 +31,11 @@ class CheckScenesTest : public ::testing::Test {
     void resetAssets() {
         fs::remove_all(dir);
         fs::copy(fs::path(BUNHOUSE_SOURCE_DIR) / "assets", dir, fs::copy_options::recursive);
-        bh::Assets::get().setRoot(dir.string());
+        context.assets().setRoot(dir.string());
     }
     std::string check() {
         std::ostringstream out;
-        EXPECT_EQ(app::checkScenes(out), 1) << out.str();
+        EXPECT_EQ(app::checkScenes(context, out), 1) << out.str();
         return out.str();
     }
     /// What a headless run of the copy shows: the start's own message, the error lines of the
@@ -45,10 +46,11 @@ class CheckScenesTest : public ::testing::Test {
         std::string log;
         nlohmann::json scenes;
     };
-    Run run(double seconds = 1) {
+    Run run(double seconds = 3) {
         Run r;
         app::Options o;
         o.headless = true;
+        o.acceptTerms = true;  // the boot scene opens the game scene once the terms are accepted
         o.assetsDir = dir.string();
         o.dataDir = (dir / "data").string();
         {
@@ -68,18 +70,12 @@ class CheckScenesTest : public ::testing::Test {
             bh::Log::removeSink(sink);
             bh::Log::setConsoleOutput(true);
         }
-        bh::Log::setLevel(bh::LogLevel::Off);
-        bh::Assets::get().setRoot(dir.string());
         return r;
     }
     static bool has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
-    void TearDown() override {
-        bh::Assets::get().setRoot((fs::path(BUNHOUSE_SOURCE_DIR) / "assets").string());
-        fs::remove_all(dir);
-        bh::Log::setLevel(bh::LogLevel::Error);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     nlohmann::json readLevel(const char* name) {
         std::ifstream in(dir / "scenes" / (std::string(name) + ".scene.json"));
         return nlohmann::json::parse(in);
@@ -113,12 +109,13 @@ class CheckScenesTest : public ::testing::Test {
                 if (auto* hit = findComponent(ch, type)) return hit;
         return nullptr;
     }
+    bh::Context context;
     fs::path dir;
 };
 
 TEST_F(CheckScenesTest, ShippedScenesAreClean) {
     std::ostringstream out;
-    EXPECT_EQ(app::checkScenes(out), 0) << out.str();
+    EXPECT_EQ(app::checkScenes(context, out), 0) << out.str();
 }
 
 TEST_F(CheckScenesTest, ReportsLevelDataErrorsWithFileObjectAndField) {
@@ -131,7 +128,7 @@ TEST_F(CheckScenesTest, ReportsLevelDataErrorsWithFileObjectAndField) {
     writeLevel("Level_01", doc);
 
     std::ostringstream out;
-    EXPECT_EQ(app::checkScenes(out), 1);
+    EXPECT_EQ(app::checkScenes(context, out), 1);
     const std::string report = out.str();
     EXPECT_NE(report.find("scenes/Level_01.scene.json: object \"Level\", component "
                           "\"Level_Base\", field \"All_Objs_GatherAble\""),
@@ -147,7 +144,7 @@ TEST_F(CheckScenesTest, ALoadErrorIsReported) {
     std::ofstream(dir / "scenes" / "Level_03.scene.json")
         << "{\"scene\": \"Level_03\", \"objects\": [";
     std::ostringstream out;
-    EXPECT_EQ(app::checkScenes(out), 1);
+    EXPECT_EQ(app::checkScenes(context, out), 1);
     EXPECT_NE(out.str().find("Level_03.scene.json"), std::string::npos) << out.str();
 }
 
@@ -237,21 +234,17 @@ TEST_F(CheckScenesTest, LoadCyclesAreReportedAndRefusedAtRunTime) {
     };
     const Case cases[] = {
         {"a boot scene that loads itself",
-         [&] {
-             nlohmann::json boot = readLevel("Boot");
-             rootComponent(boot, "LoadGameScene")["sceneIndex"] = 0;
-             writeLevel("Boot", boot);
-         },
-         {R"(scenes/Boot.scene.json: object "Boot", component "LoadGameScene", field )"
+         [&] { addLoader("Boot", 0); },
+         {R"(scenes/Boot.scene.json: object "Loader", component "LoadGameScene", field )"
           R"("sceneIndex": load cycle refused: Boot -> Boot (each scene loads the next as it )"
           R"(wakes or starts))"},
          "load cycle refused: Boot -> Boot",
-         {"Boot"}},
+         {"Game", "Level_01"}},
         {"a game scene that loads the game scene",
          [&] { addLoader("Game", 1); },
          {R"(scenes/Game.scene.json: object "Loader", component "LoadGameScene", field )"
           R"("sceneIndex": load cycle refused: Game -> Game)"},
-         "load cycle refused: Boot -> Game -> Game",
+         "load cycle refused: Game -> Game",
          {"Game", "Level_01"}},
         {"a level that loads the game scene",
          [&] { addLoader("Level_01", 1); },
@@ -259,7 +252,7 @@ TEST_F(CheckScenesTest, LoadCyclesAreReportedAndRefusedAtRunTime) {
           R"("sceneIndex": load cycle refused: Level_01 -> Game -> Level_01)",
           R"(scenes/Game.scene.json: object "LevelLoader", component "ostra.LevelManager": )"
           R"(load cycle refused: Game -> Level_01 -> Game)"},
-         "load cycle refused: Boot -> Game -> Level_01 -> Game",
+         "load cycle refused: Game -> Level_01 -> Game",
          {"Game", "Level_01"}},
     };
     for (const Case& c : cases) {

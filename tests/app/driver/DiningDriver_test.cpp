@@ -21,7 +21,9 @@ TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
     ASSERT_TRUE(game->init());
     bh::Log::setLevel(bh::LogLevel::Off);
     ASSERT_TRUE(game->startGame());
+    // The terms accepted before the boot scene's bar is half full: the game scene opens then.
     std::istringstream in(
+        "setpref PolicyAgreed int 1\n"
         "run 40\n"
         "table Level_02/Level/Furniture/Table_2/DiningTable\n"
         "customers\n"
@@ -32,7 +34,8 @@ TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
     std::vector<nlohmann::json> a;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) a.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(a.size(), 6u);
+    a.erase(a.begin());
 
     const nlohmann::json& t = a[1]["table"];
     ASSERT_TRUE(a[1]["ok"]) << a[1];
@@ -67,5 +70,4 @@ TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
     EXPECT_EQ(a[4]["error"], "\"Level_02/Level/Furniture/Table_2\" is no table");
     game.reset();
     fs::remove_all(dir);
-    bh::Log::setLevel(bh::LogLevel::Error);
 }

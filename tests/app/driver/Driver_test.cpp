@@ -29,7 +29,6 @@ class DriverTest : public ::testing::Test {
     void TearDown() override {
         game.reset();
         fs::remove_all(dir);
-        bh::Log::setLevel(bh::LogLevel::Error);
     }
     /// Serves `script`; returns one parsed answer per line.
     std::vector<nlohmann::json> serve(const std::string& script) {
@@ -94,12 +93,14 @@ TEST_F(DriverTest, PreferencesRoundTripWithTheirTypes) {
 
 TEST_F(DriverTest, ScenesCanBeLoadedAndRead) {
     ASSERT_TRUE(game->startGame());
+    // The terms accepted before the boot scene's bar is half full: the game scene opens then.
     auto a = serve(
-        "step 2\nfind Level_Base\nget Level_01/Level Level_Base LevelCompleteCost\n"
+        "setpref PolicyAgreed int 1\nrun 2\nfind Level_Base\n"
+        "get Level_01/Level Level_Base LevelCompleteCost\n"
         "active Level_01/Level/Cameras/MainCam\nget Level_01/Nowhere Level_Base\n");
-    ASSERT_EQ(a.size(), 5u);
-    EXPECT_EQ(a[1]["paths"], nlohmann::json::array({"Level_01/Level"}));
-    EXPECT_TRUE(a[2]["value"].is_number_integer());
-    EXPECT_EQ(a[3]["active"], false);
-    EXPECT_EQ(a[4]["ok"], false);
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[2]["paths"], nlohmann::json::array({"Level_01/Level"}));
+    EXPECT_TRUE(a[3]["value"].is_number_integer());
+    EXPECT_EQ(a[4]["active"], false);
+    EXPECT_EQ(a[5]["ok"], false);
 }

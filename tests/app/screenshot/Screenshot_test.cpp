@@ -36,7 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kWidth = 540, kHeight = 960;
-constexpr double kSeconds = 3.0;
+// Two seconds into the level, the truck driving in: the boot scene's bar takes the first 1.5
+// seconds of the run.
+constexpr double kSeconds = 3.5;
 constexpr int kLevel = 1;
 
 struct Image {

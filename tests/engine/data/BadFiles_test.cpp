@@ -28,7 +28,7 @@ class BadFilesTest : public DataTest {
         fs::create_directories(root / "scenes");
         fs::copy(fixturesDir() + "/templates", root / "templates");
         fs::create_directories(root / "templates" / "Dir");
-        bh::Assets::get().setRoot(root.string());
+        world.context().assets().setRoot(root.string());
     }
     ~BadFilesTest() override { fs::remove_all(root); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Shared set-up of the engine/data tests: a fresh world and the fixture assets folder.
+// Shared set-up of the engine/data tests: a fresh world (on a context of its own) and the fixture
+// assets folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,10 +19,9 @@ inline std::string fixturesDir() {
 class DataTest : public ::testing::Test {
   protected:
     DataTest() {
-        bh::Assets::get().setRoot(fixturesDir());
+        world.context().assets().setRoot(fixturesDir());
         HookCounts::reset();
     }
-    ~DataTest() override { bh::Assets::get().setRoot(""); }
 
     /// Loads scene text under the file name "mem.scene.json".
     bh::Result<bh::Scene*> load(const std::string& text, const std::string& scene = "Mem") {

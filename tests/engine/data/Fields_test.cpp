@@ -119,7 +119,7 @@ TEST_F(FieldsTest, ReadsEveryValueType) {
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value);
         bh::World fresh;
-        bh::Assets::get().setRoot(fixturesDir());
+        fresh.context().assets().setRoot(fixturesDir());
         auto r = bh::SceneLoader::loadText(fresh, probeScene(c.field, c.value), "Mem", "mem.json");
         ASSERT_TRUE(r) << r.error();
         const Probe* p = fresh.findByPath("Mem/Obj")->getComponent<Probe>();
@@ -201,17 +201,18 @@ TEST_F(FieldsTest, UnsetFieldsKeepTheirDefaults) {
 }
 
 TEST_F(FieldsTest, RegistryListsFieldsWithBaseFieldsFirst) {
-    const bh::TypeInfo* t = bh::Registry::get().find("SpecialHolder");
+    const bh::Registry& registry = world.context().registry();
+    const bh::TypeInfo* t = registry.find("SpecialHolder");
     ASSERT_NE(t, nullptr);
     std::vector<std::string> names;
     for (const bh::Field* f : t->fields()) names.push_back(f->name);
     EXPECT_EQ(names, (std::vector<std::string>{"capacity", "probe", "next", "extra"}));
     EXPECT_EQ(t->findField("probe")->typeName, "Ref<Probe>");
-    EXPECT_EQ(t->base(), bh::Registry::get().find("Holder"));
-    const bh::TypeInfo* probe = bh::Registry::get().find("Probe");
+    EXPECT_EQ(t->base(), registry.find("Holder"));
+    const bh::TypeInfo* probe = registry.find("Probe");
     EXPECT_EQ(probe->findField("crates")->typeName, "list<Crate>");
     EXPECT_EQ(probe->findField("fruit")->kind, bh::FieldKind::Enum);
-    EXPECT_TRUE(bh::Registry::get().find("AbstractThing")->isAbstract());
+    EXPECT_TRUE(registry.find("AbstractThing")->isAbstract());
 }
 
 TEST_F(FieldsTest, WritesValuesBackInTheirFileForm) {
@@ -222,7 +223,7 @@ TEST_F(FieldsTest, WritesValuesBackInTheirFileForm) {
     p->color = {1, 0.5f, 0, 1};
     p->curve = bh::AnimationCurve({{0, 0, 0, std::numeric_limits<float>::infinity()}});
     bh::WriteContext ctx;
-    const bh::TypeInfo* t = bh::Registry::get().typeOf(*p);
+    const bh::TypeInfo* t = world.context().registry().typeOf(*p);
     EXPECT_EQ(t->findField("fruit")->get(p, ctx), "Pear");
     EXPECT_EQ(t->findField("f")->get(p, ctx).dump(), "0.1");
     EXPECT_EQ(t->findField("color")->get(p, ctx).dump(), "[1,0.5,0,1]");
@@ -237,7 +238,7 @@ TEST_F(FieldsTest, PropertiesGoThroughTheirSetter) {
     EXPECT_EQ(g->level(), 0);
     EXPECT_EQ(g->sets, 1);
     bh::WriteContext ctx;
-    EXPECT_EQ(bh::Registry::get().typeOf(*g)->findField("level")->get(g, ctx), 0);
+    EXPECT_EQ(world.context().registry().typeOf(*g)->findField("level")->get(g, ctx), 0);
     auto bad = load(
         R"({"objects": [{"name": "G", "components": [{"type": "Gauge", "fields": {"level": "x"}}]}]})",
         "Bad");

@@ -20,7 +20,7 @@ class RoundTripTest : public DataTest {
             bh::Json obj = {{"active", o.activeSelf()}, {"tag", o.tag}, {"layer", o.layer}};
             bh::Json comps = bh::Json::array();
             for (auto& c : o.components()) {
-                const bh::TypeInfo* t = bh::Registry::get().typeOf(*c);
+                const bh::TypeInfo* t = w.context().registry().typeOf(*c);
                 if (!t) continue;
                 bh::Json fields = bh::Json::object();
                 for (const bh::Field* f : t->fields()) fields[f->name] = f->get(c.get(), paths);

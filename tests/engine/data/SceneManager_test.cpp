@@ -2,6 +2,8 @@
 // objects that survive loads.
 #include "engine/data/SceneManager.h"
 
+#include "engine/core/Context.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -144,8 +146,8 @@ TEST_F(SceneManagerTest, FailedAndUnloadOperations) {
 }
 
 TEST_F(SceneManagerTest, TheGameBuildListHasEveryScene) {
-    bh::Assets::get().setRoot(std::string(BUNHOUSE_SOURCE_DIR) + "/assets");
     bh::World game;
+    game.context().assets().setRoot(std::string(BUNHOUSE_SOURCE_DIR) + "/assets");
     auto& sm = game.system<bh::SceneManager>();
     ASSERT_GE(sm.buildList().size(), 7u);
     EXPECT_EQ(sm.buildList()[0], "Boot");
@@ -154,8 +156,8 @@ TEST_F(SceneManagerTest, TheGameBuildListHasEveryScene) {
     // Every listed scene has a file that parses (loading them needs the game's components;
     // the game's own scene checks do that).
     for (const std::string& name : sm.buildList()) {
-        auto text =
-            bh::json::readFile(bh::Assets::get().scenePath(name), bh::LoadLimits::kSceneFileBytes);
+        auto text = bh::json::readFile(game.context().assets().scenePath(name),
+                                       bh::LoadLimits::kSceneFileBytes);
         ASSERT_TRUE(text) << text.error();
         auto doc = bh::json::parse(*text);
         EXPECT_TRUE(doc) << name << ": " << doc.error();
@@ -188,8 +190,9 @@ TEST_F(SceneManagerTest, TheBuildListIsANonEmptyListOfDistinctSceneNames) {
     EXPECT_NE(missing.error().find("build-list.json: no such file"), std::string::npos);
 
     // A manager whose assets folder has no list starts with none and says why.
-    bh::Assets::get().setRoot(::testing::TempDir() + "no-such-assets");
-    bh::World bare;
+    bh::Context bareContext;
+    bareContext.assets().setRoot(::testing::TempDir() + "no-such-assets");
+    bh::World bare(bareContext);
     auto& manager = bare.system<bh::SceneManager>();
     EXPECT_TRUE(manager.buildList().empty());
     EXPECT_NE(manager.buildListError().find("scenes/build-list.json: no such file"),
@@ -208,7 +211,7 @@ class LoadCycleTest : public SceneManagerTest {
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "scenes");
-        bh::Assets::get().setRoot(root.string());
+        world.context().assets().setRoot(root.string());
         SceneOpener::errors.clear();
         SceneOpener::loads = 0;
     }
@@ -252,7 +255,7 @@ TEST_F(LoadCycleTest, AScenePathThatComesBackToItselfAsItStartsIsRefused) {
         SceneOpener::errors.clear();
         SceneOpener::loads = 0;
         for (auto& [name, target, options] : c.scenes) writeScene(name, target, options);
-        bh::World w;
+        bh::World w(world.context());
         auto& manager = w.system<bh::SceneManager>();
         auto first = manager.loadScene("A");
         for (int i = 0; i < 5; ++i) w.tick(1.0 / 60);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFrame.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override { Input::reset(); }
-    void TearDown() override { Input::reset(); }
+    bh::Context context;  // input state of the test's own
 };
 
 }  // namespace

@@ -39,11 +39,8 @@ Walker makeWalker(NavScene& s, Vec3 at, bool withControl) {
     return {&o, mover, anim, control};
 }
 
-class Locomotion : public ::testing::Test {
-  protected:
-    void SetUp() override { bh::Input::reset(); }
-    void TearDown() override { bh::Input::reset(); }
-};
+// Each test's NavScene is a world on a context of its own: its input starts released.
+class Locomotion : public ::testing::Test {};
 
 }  // namespace
 

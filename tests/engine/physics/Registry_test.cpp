@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/data/Registry.h"
 
 using namespace bh;
@@ -19,15 +20,17 @@ TEST(PhysicsRegistry, ComponentsAndTheirFieldsAreRegistered) {
         {"FixedJoint", {}},
         {"HingeJoint", {}},
     };
+    Context context;
+    const Registry& registry = context.registry();
     for (const Case& tc : cases) {
-        const TypeInfo* t = Registry::get().find(tc.type);
+        const TypeInfo* t = registry.find(tc.type);
         ASSERT_NE(t, nullptr) << tc.type;
         EXPECT_FALSE(t->isAbstract()) << tc.type;
         EXPECT_EQ(t->fields().size(), tc.fields.size()) << tc.type;
         for (const char* f : tc.fields) EXPECT_NE(t->findField(f), nullptr) << tc.type << "." << f;
     }
-    const TypeInfo* collider = Registry::get().find("Collider");
+    const TypeInfo* collider = registry.find("Collider");
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->isAbstract());
-    EXPECT_TRUE(Registry::get().find("BoxCollider")->isA(*collider));
+    EXPECT_TRUE(registry.find("BoxCollider")->isA(*collider));
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "engine/core/Context.h"
 #include "tests/engine/platform/TempFolder.h"
 
 using bh::DataFolder;
@@ -40,7 +41,7 @@ class ScopedEnv {
 
 class DataFolderTest : public ::testing::Test {
   protected:
-    void TearDown() override { DataFolder::setDirectory({}); }
+    bh::Context context;  // the folder setting of the test's own
     TempFolder dir;
 };
 
@@ -176,7 +177,7 @@ TEST_F(DataFolderTest, LeftoverTemporariesOfOneNameAreRemoved) {
     EXPECT_TRUE(dir.has("other.json.tmp-1-1"));
 }
 
-TEST_F(DataFolderTest, ProcessWideFolderOperations) {
+TEST_F(DataFolderTest, TheContextsFolderOperations) {
     DataFolder::setDirectory(dir.path());
     ASSERT_TRUE(DataFolder::writeFileAtomic("AdsNetworkData.json", "{}").ok());
     EXPECT_TRUE(DataFolder::exists("AdsNetworkData.json"));

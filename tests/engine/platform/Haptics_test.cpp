@@ -5,8 +5,10 @@
 
 #include <vector>
 
+#include "engine/core/Context.h"
+
 TEST(Haptics, ImpactsGoToTheSinkAndAreCountedEvenWithoutOne) {
-    bh::Haptics::resetCounts();
+    bh::Context context;
     bh::Haptics::Play(bh::HapticImpact::Light);  // no sink yet: counted only
     std::vector<bh::HapticImpact> felt;
     bh::Haptics::setSink([&](bh::HapticImpact k) { felt.push_back(k); });

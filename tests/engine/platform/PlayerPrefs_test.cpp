@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "tests/engine/platform/TempFolder.h"
 
 using bh::PlayerPrefs;
@@ -20,13 +21,13 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override { PlayerPrefs::open(dir.path()); }
-    void TearDown() override { PlayerPrefs::close(); }
     /// Saves, forgets everything in memory and loads the folder again, as a restart does.
     void restart() {
         ASSERT_TRUE(PlayerPrefs::Save());
         PlayerPrefs::close();
         PlayerPrefs::open(dir.path());
     }
+    bh::Context context;  // a store of the test's own
     TempFolder dir;
 };
 

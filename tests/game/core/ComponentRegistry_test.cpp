@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/data/Registry.h"
 
 namespace {
@@ -45,6 +46,7 @@ TEST(ComponentRegistry, KnowsEveryDeclaredComponentClass) {
          {"Animator", "BoxCollider", "PoolingManager", "ostra.LevelManager", "LoadGameScene"})
         EXPECT_TRUE(declared.count(known)) << known << " not found by the scan";
     EXPECT_GT(declared.size(), 60u);
+    bh::Context context;
     for (const std::string& name : declared)
-        EXPECT_NE(bh::Registry::get().find(name), nullptr) << name << " is not registered";
+        EXPECT_NE(context.registry().find(name), nullptr) << name << " is not registered";
 }

@@ -44,7 +44,6 @@ struct PlayerScene {
 
     explicit PlayerScene(bool withPlayer = true) : scene(world.createScene("Level_01")) {
         ReferenceManager::IsGameStart = false;
-        bh::Input::reset();
         world.beginConstruction();
         bh::Object& refs = world.createObject("References");
         refs.addComponent<ReferenceManager>();
@@ -59,10 +58,7 @@ struct PlayerScene {
         world.endConstruction(&floor);
         if (withPlayer) makePlayer({0, 0, 0});
     }
-    ~PlayerScene() {
-        ReferenceManager::IsGameStart = false;
-        bh::Input::reset();
-    }
+    ~PlayerScene() { ReferenceManager::IsGameStart = false; }
 
     bh::NavObstacle& box(Vec3 pos, Vec3 size, const std::string& name = "Counter") {
         world.beginConstruction();

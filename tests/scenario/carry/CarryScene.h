@@ -1,12 +1,14 @@
 #pragma once
-// A level scene loaded on its own, on a memory-only preference store, run frame by frame at the
-// headless frame time; with helpers to place the player at stations and read the carrying loop.
+// A level scene loaded on its own, on the test's own engine context (a memory-only preference
+// store), run frame by frame at the headless frame time; with helpers to place the player at
+// stations and read the carrying loop.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Log.h"
@@ -28,23 +30,18 @@ class CarryScene : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        bh::PlayerPrefs::close();
-        bh::PlayerPrefs::DeleteAll();
         // The tutorial steps are behind us: its reports are not what these tests watch.
         for (const char* key :
              {"BoxesPicked_Pref", "PickUp_CookedBurger_Pref", "DeliverBoxToCooker_Pref"})
             bh::PlayerPrefs::SetInt(key, 1);
         bh::Log::setLevel(bh::LogLevel::Off);
     }
-    void TearDown() override {
-        world.reset();
-        bh::Log::setLevel(bh::LogLevel::Error);
-    }
+    void TearDown() override { world.reset(); }
 
     /// Loads the level; its first frame (the components' Start) has not run yet.
     void open(int level, uint64_t seed = 1) {
         world.reset();
-        world = std::make_unique<bh::World>(seed);
+        world = std::make_unique<bh::World>(context, seed);
         scene = "Level_0" + std::to_string(level);
         auto r = world->system<bh::SceneManager>().loadScene(scene, bh::LoadMode::Single);
         ASSERT_TRUE(r.ok()) << r.error();
@@ -122,6 +119,7 @@ class CarryScene : public ::testing::Test {
         return static_cast<int>(stack()->getAppropriate_Raw_Mat_List(kind).size());
     }
 
+    bh::Context context;  // before the world, which runs on it
     std::unique_ptr<bh::World> world;
     std::string scene;
 };
