@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
 #include "app/DiningCommands.h"
 #include "app/PlayerCommands.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/level/LevelManager.h"
 #include "publisher/boot/PublisherOptions.h"
+#include "sdk/analytics/GameAnalytics.h"
 #include "sdk/consent/TrackingConsent.h"
 
 namespace app {
@@ -33,6 +35,7 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
     flushPrefs(true);
+    ga::GameAnalytics::shutdown();  // the session ends; what is queued goes out next start
     world_.reset();
     context_.prefs().close();
 }
@@ -68,6 +71,7 @@ bool App::init() {
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
+    ga::GameAnalytics::setUrlOverride(options_.analyticsUrl);
     return true;
 }
 
@@ -199,6 +203,7 @@ void App::registerCommands() {
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
+    addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

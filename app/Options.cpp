@@ -35,6 +35,7 @@ const char* usageText() {
            "  --bench-render       render --frames N frames and print frame times\n"
            "  --frames N           frame count for --bench-render (default 600)\n"
            "  --status             headless in real time with a live status line\n"
+           "  --analytics-url URL  analytics collector (https) instead of the configured one\n"
            "  --config-url URL     fetch the remote configuration from URL (https)\n"
            "  --ca-file FILE       trust the certificates in FILE (PEM) as well as the system's\n"
            "  --consent STATUS     the tracking-consent answer: authorized (default), denied,\n"
@@ -102,6 +103,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.logLevel)) return false;
         } else if (a == "--rebuild-gather-lists") {
             if (!value(o.authorScene) || !value(o.authorOut)) return false;
+        } else if (a == "--analytics-url") {
+            if (!value(o.analyticsUrl)) return false;
+            if (o.analyticsUrl.rfind("https://", 0) != 0) {
+                error = "--analytics-url needs an https URL, got \"" + o.analyticsUrl + "\"";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--config-url") {

@@ -19,6 +19,7 @@ struct Options {
     std::string assetsDir;  ///< empty: the built-in assets folder
     std::string logLevel;   ///< empty: quiet when headless, debug in a window
     std::string screenshot;
+    std::string analyticsUrl;            ///< empty: the analytics settings object's collector
     std::string authorScene, authorOut;  ///< --rebuild-gather-lists SCENE OUT
     int level = 0;                       ///< 1-based level to start in (0: the saved one)
     int frames = 600;

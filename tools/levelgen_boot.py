@@ -179,11 +179,14 @@ def publisher_root(g):
                 "Current_API_URL": "QL_WhenLive", "apiSource": "LocalMemory",
                 "adIdsLinkHolder": {"GitPath": LIVE_CONFIG_URL, "LocalPath": ""},
                 "LocalServerPath": TEST_CONFIG_URL})]),
-            g.obj("AssignAdIds", comps=[g.comp("AssignAdIds", {"qlProfile": "QLProfile"})]),
+            g.obj("AssignAdIds", comps=[g.comp("AssignAdIds", {"qlProfile": "QLProfile"}),
+                                        g.comp("Firebase_Events")]),
             g.obj("QuilloryAdsAPI", comps=[g.comp("QuilloryAdsAPI")]),
             g.obj("ResumeAds", comps=[g.comp("FirstLaunchManager"),
                                       g.comp("QL.OnApplicationUnPausedEventListener")]),
-            g.obj("GameAnalytics", comps=[g.comp("Quillory_GA_API_Initializer")]),
+            g.obj("GameAnalytics", comps=[
+                g.comp("Quillory_GA_API_Initializer", {"GA_Prefeb": {"template": "GameAnalytics"}}),
+                g.comp("ThreadDispatcher")]),
             consent_prompt(g),
         ])
 

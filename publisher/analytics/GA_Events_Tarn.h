@@ -1,14 +1,34 @@
 #pragma once
-// The gameplay analytics sender. Gameplay calls these; the events are queued and sent by the
-// analytics layer once it is in place, and until then they go nowhere.
+// The gameplay analytics sender: the same gate and events as Quillory_GA_Events, plus the
+// helper unlock and upgrade events with an integer value.
 #include <string>
+
+namespace TarnGA {
 
 class GA_Events_Tarn {
   public:
+    static bool IsAuthrizedToSendData();
+
+    static void OnGameLaunch();
+    static void OnLevelStart();
+    /// Design event "LevelStart_<LevelID>" (not a progression event).
     static void OnLevelStart(int LevelID);
+    static void OnLevelComplete();
+    /// Progression Complete "LevelComplete<LevelID>".
     static void OnLevelComplete(int LevelID);
+    static void OnLevelFail();
+    static void OnLevelFail(int LevelID);
     static void SendCustomEvent(const std::string& eventInfo);
-    /// The last level-start report, for tests and the developer tools.
+    static void SendCustomEvent(const std::string& eventInfo, float eventValue);
+    /// Design event `eventInfo` with the value as a float.
+    static void Send_Helper_Unlock_OR_Upgrade_Event(const std::string& eventInfo, int eventValue);
+
+    /// The last level-start report, whether or not it was sent (tests, developer tools).
     static inline int lastLevelStart = -1;
     static inline int levelStartCount = 0;
 };
+
+}  // namespace TarnGA
+
+// Gameplay code calls the sender by its class name.
+using TarnGA::GA_Events_Tarn;

@@ -1,8 +1,12 @@
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 
+#include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
 #include "publisher/ads/AssignAdIds.h"
+#include "publisher/analytics/Quillory_GA_Events.h"
+#include "sdk/analytics/GameAnalytics.h"
 
 void Quillory_GA_API_Initializer::OnEnable() {
     bh::Ref<Quillory_GA_API_Initializer> self(this);
@@ -28,11 +32,30 @@ void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status)
     } else if (!enabled) {
         isAuthrizedToSendData = false;
         bh::Log::debug("[QL][GA] analytics is off in the configuration");
+    } else if (GA_Prefeb.empty()) {
+        bh::Log::error("GA prefeb is null, please check");
     } else {
+        if (!GA_Instantiated) {
+            if (bh::Object* made = bh::instantiate(GA_Prefeb)) {
+                world().dontDestroyOnLoad(*made);
+                GA_Instantiated = made;
+            }
+        }
+        auto* sdk = GA_Instantiated ? GA_Instantiated->getComponent<ga::GameAnalytics>() : nullptr;
+        const GameAnlyticsSetting& keys = ads->adsNetwork().GASeting;
+        // This platform counts with the Android family: its keys are the ones used. An SDK that
+        // refuses to start (keys of the wrong form) has logged why; the gate opens all the same
+        // and its events go nowhere.
+        if (sdk && !ga::GameAnalytics::IsInitialized())
+            sdk->Initialize({keys.GA_GameKey_Android, keys.GA_SecretKey_Android});
+        if (!sdk) bh::Log::error("[QL][GA] the settings template has no GameAnalytics component");
+        if (ga::GameAnalytics::IsInitialized()) bh::Log::error("GA Initialize Successfully");
         isAuthrizedToSendData = true;
-        bh::Log::debug("GA Initialize Successfully");
     }
-    if (isAuthrizedToSendData) bh::Log::debug("OnGameLaunch");
+    Quillory_GA_Events::OnGameLaunch();
 }
 
-BH_REGISTER_COMPONENT(Quillory_GA_API_Initializer) {}
+BH_REGISTER_COMPONENT(Quillory_GA_API_Initializer) {
+    type.field("GA_Prefeb", &Quillory_GA_API_Initializer::GA_Prefeb);
+    type.field("GA_Instantiated", &Quillory_GA_API_Initializer::GA_Instantiated);
+}

@@ -1,8 +1,11 @@
 #pragma once
-// Authorises analytics once tracking consent is answered: only an "authorised" answer, with
-// analytics enabled in the live configuration, opens the gate; every other answer keeps it
-// closed for the run. The analytics layer builds the sending on this gate.
+// Authorises analytics once per run, after tracking consent: only an "authorised" answer, with
+// analytics enabled in the live configuration and the SDK settings template present, makes the
+// settings object, starts the SDK with the configuration's keys and opens the gate of every
+// sender. Every other answer keeps the gate closed for the run.
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/data/Prefab.h"
 #include "publisher/analytics/QuilloryATTController.h"
 
 class Quillory_GA_API_Initializer : public bh::Component {
@@ -12,12 +15,20 @@ class Quillory_GA_API_Initializer : public bh::Component {
     static inline bool isAuthrizedToSendData = false;
     static bool IsAuthrizedToSendData() { return isAuthrizedToSendData; }
 
+    bh::Prefab GA_Prefeb;                 ///< the SDK settings template
+    bh::Ref<bh::Object> GA_Instantiated;  ///< the settings object made from it
+
     void OnEnable() override;
     void OnDisable() override;
+    /// The tracking-consent answer. The configuration is read from the live document
+    /// (AssignAdIds); OnGameLaunch is reported in every case and goes out only when authorised.
     void ATTUpdated(TrackingAuthorizationStatus status);
 
     /// Answers seen in this run.
     int answersSeen() const { return answers_; }
+
+    /// Closes the gate (a new run in the same process: tests).
+    static void reset() { isAuthrizedToSendData = false; }
 
   private:
     int token_ = 0;

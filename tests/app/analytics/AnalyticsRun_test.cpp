@@ -1,0 +1,195 @@
+// The game as shipped, run as a process: the boot scene fetches a configuration that enables
+// analytics, consent authorises it, and the events reach the collector over HTTPS. A run killed
+// while the collector is down loses nothing: the next start sends its events.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "tests/support/CollectorServer.h"
+#include "tests/support/TestHttpsServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// `bunhouse --headless --driver` with a pipe each way.
+class Game {
+  public:
+    explicit Game(const std::vector<std::string>& flags, const fs::path& errFile) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
+        fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            FILE* err = std::fopen(errFile.c_str(), "w");
+            if (err) dup2(fileno(err), 2);
+            close(toChild[1]);
+            close(fromChild[0]);
+            std::vector<std::string> args = {std::string(BUNHOUSE_BINARY_DIR) + "/app/bunhouse",
+                                             "--headless", "--driver"};
+            args.insert(args.end(), flags.begin(), flags.end());
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        in_ = fdopen(toChild[1], "w");
+        out_ = fdopen(fromChild[0], "r");
+    }
+    ~Game() {
+        if (pid_ > 0) kill();
+        if (in_) std::fclose(in_);
+        if (out_) std::fclose(out_);
+    }
+    /// Sends one command and reads its one-line answer.
+    nlohmann::json ask(const std::string& command) {
+        std::fprintf(in_, "%s\n", command.c_str());
+        std::fflush(in_);
+        char* line = nullptr;
+        size_t size = 0;
+        ssize_t n = getline(&line, &size, out_);
+        std::string text = n > 0 ? std::string(line, static_cast<size_t>(n)) : "";
+        std::free(line);
+        transcript += text;
+        return nlohmann::json::parse(text, nullptr, false);
+    }
+    /// Simulated seconds in one-second steps, letting the network answer in between.
+    void play(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            ask("run 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    int quit() {
+        ask("quit");
+        return wait();
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        wait();
+    }
+    std::string transcript;
+
+  private:
+    int wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+    pid_t pid_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+};
+
+class AnalyticsRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bunhouse-analytics-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The built-in document with analytics enabled and the collector's keys.
+        std::ifstream builtIn(std::string(BUNHOUSE_SOURCE_DIR) + "/assets/config/QLProfile.json");
+        nlohmann::json doc = nlohmann::json::parse(builtIn);
+        doc["GASeting"]["IsGameAnalyticsEnable"] = true;
+        doc["GASeting"]["GA_GameKey_Android"] = gatest::kGameKey;
+        doc["GASeting"]["GA_SecretKey_Android"] = gatest::kSecretKey;
+        config.answer("/AdsNetworkData.json", bhtest::reply(200, doc.dump()));
+        // One file that trusts both test servers.
+        std::ofstream(dir / "trusted.pem")
+            << config.certificate().certificatePem << std::ifstream(collector.caFile()).rdbuf();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> flags() const {
+        return {"--data-dir",
+                (dir / "data").string(),
+                "--config-url",
+                config.url("/AdsNetworkData.json"),
+                "--analytics-url",
+                collector.url(),
+                "--ca-file",
+                (dir / "trusted.pem").string(),
+                "--accept-terms",
+                "--log-level",
+                "debug"};
+    }
+    std::string read(const fs::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+    bhtest::TestHttpsServer config;
+    gatest::CollectorServer collector;
+};
+
+TEST_F(AnalyticsRunTest, AKilledRunsEventsGoOutOnTheNextStart) {
+    collector.down = true;
+    {
+        Game first(flags(), dir / "first.err");
+        first.play(12);
+        nlohmann::json a = first.ask("analytics");
+        ASSERT_EQ(a["authorised"], true) << first.transcript;
+        EXPECT_EQ(a["sent"], 0);
+        EXPECT_GE(a["queued"].get<int>(), 3);
+        auto ids = a["lastEvents"];
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "OnGameLaunch"), ids.end()) << ids;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end()) << ids;
+        first.kill();
+        EXPECT_EQ(first.transcript.find(gatest::kSecretKey), std::string::npos);
+    }
+    EXPECT_TRUE(collector.collector.accepted().empty());
+
+    collector.down = false;
+    Game second(flags(), dir / "second.err");
+    second.play(20);
+    nlohmann::json a = second.ask("analytics");
+    EXPECT_EQ(a["queued"], 0) << a;
+    EXPECT_EQ(a["lastStatus"], 200) << a;
+    EXPECT_EQ(second.quit(), 0);
+
+    EXPECT_TRUE(collector.collector.refusals().empty()) << collector.collector.refusals().front();
+    std::map<int, std::vector<std::string>> bySession;
+    for (const nlohmann::json& e : collector.collector.accepted())
+        bySession[e["session_num"].get<int>()].push_back(
+            e.value("event_id", e["category"].get<std::string>()));
+    ASSERT_EQ(bySession.size(), 2u);
+    for (auto& [num, ids] : bySession) {
+        EXPECT_EQ(ids.front(), "user") << num;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "OnGameLaunch"), ids.end()) << num;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end()) << num;
+    }
+    for (const fs::path& p : {dir / "first.err", dir / "second.err"})
+        EXPECT_EQ(read(p).find(gatest::kSecretKey), std::string::npos) << p;
+    EXPECT_EQ(collector.collector.everythingSeen().find(gatest::kSecretKey), std::string::npos);
+}
+
+TEST_F(AnalyticsRunTest, DeniedConsentSendsNothing) {
+    std::vector<std::string> f = flags();
+    f.push_back("--consent");
+    f.push_back("denied");
+    Game game(f, dir / "denied.err");
+    game.play(20);
+    nlohmann::json a = game.ask("analytics");
+    EXPECT_EQ(a["authorised"], false) << game.transcript;
+    EXPECT_EQ(game.quit(), 0);
+    EXPECT_EQ(collector.collector.initCount() + collector.collector.eventRequestCount(), 0);
+}
+
+}  // namespace

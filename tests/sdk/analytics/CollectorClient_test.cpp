@@ -1,0 +1,290 @@
+// The collector client against a collector that checks every request as the real service does,
+// over HTTPS on 127.0.0.1.
+#include "sdk/analytics/CollectorClient.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/sdk/analytics/CollectorFixture.h"
+
+using namespace gatest;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CollectorTest, InitThenEventsWithEveryAnnotationAndTheServerClock) {
+    startAndInit();
+    EXPECT_EQ(collector.collector.initCount(), 1);
+    client->design("Ads:inter:requested");
+    client->design("Player_Upgraded_in_Level_0", 1.0);
+    client->progression(ga::ProgressionStatus::Complete, "LevelComplete0");
+    client->error(ga::ErrorSeverity::Critical, "Dispatcher : boom");
+    tick(0);
+    EXPECT_TRUE(collector.collector.refusals().empty()) << collector.collector.refusals().front();
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0]["category"], "user");
+    EXPECT_EQ(got[1]["event_id"], "Ads:inter:requested");
+    EXPECT_EQ(got[2]["value"], 1.0);
+    EXPECT_EQ(got[3]["event_id"], "Complete:LevelComplete0");
+    EXPECT_EQ(got[3]["attempt_num"], 1);
+    EXPECT_EQ(got[4]["severity"], "critical");
+    for (const nlohmann::json& e : got) {
+        // Recorded at the local time, sent on the collector's clock.
+        EXPECT_EQ(e["client_ts"], kServerUnixTime);
+        EXPECT_EQ(e["session_id"], client->annotations().sessionId);
+        EXPECT_EQ(e["session_num"], 1);
+        EXPECT_EQ(e["build"], "test-1");
+    }
+    EXPECT_EQ(client->stats().sent, 5);
+    EXPECT_EQ(client->stats().queued, 0);
+    EXPECT_EQ(client->stats().lastStatus, 200);
+}
+
+TEST_F(CollectorTest, ABacklogOf1200GoesOutAs500500And200OverThreeTicks) {
+    startAndInit();
+    for (int i = 1; i < 1200; ++i) client->design("Backlog:e" + std::to_string(i));  // + "user"
+    client->update(now);
+    EXPECT_EQ(client->stats().queued, 1200);
+    tick(0);
+    EXPECT_EQ(collector.collector.acceptedBatches(), (std::vector<size_t>{500}));
+    tick(4);  // not yet due
+    EXPECT_EQ(collector.collector.acceptedBatches().size(), 1u);
+    tick(4);
+    tick(8);
+    EXPECT_EQ(collector.collector.acceptedBatches(), (std::vector<size_t>{500, 500, 200}));
+    EXPECT_EQ(client->stats().queued, 0);
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 1200u);
+    EXPECT_EQ(got[1]["event_id"], "Backlog:e1");
+    EXPECT_EQ(got[1199]["event_id"], "Backlog:e1199");  // in order, none twice
+}
+
+TEST_F(CollectorTest, BatchesStayUnderOneMegabyte) {
+    startAndInit();
+    const std::string message(8000, 'm');
+    for (int i = 0; i < 400; ++i) client->error(ga::ErrorSeverity::Warning, message);
+    for (int t = 0; t < 6 && client->stats().queued > 0; ++t) tick(8);
+    EXPECT_EQ(client->stats().queued, 0);
+    EXPECT_TRUE(collector.collector.refusals().empty());
+    EXPECT_GE(collector.collector.acceptedBatches().size(), 4u);  // 3.2 MB in pieces under 1 MB
+    EXPECT_EQ(collector.collector.accepted().size(), 401u);
+}
+
+struct Answer {
+    const char* name;
+    int status;          ///< scripted status; 0: the connection is cut; 200: slow but normal
+    double delay;        ///< seconds before the scripted answer
+    bool kept;           ///< the batch stays queued for the next tick
+    const char* logged;  ///< part of the one warning line, or "" for none
+    size_t collected;    ///< events the collector took in the end (twice when it answered late)
+};
+void PrintTo(const Answer& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CollectorAnswers : public CollectorTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(CollectorAnswers, DecideWhatHappensToTheBatch) {
+    const Answer& a = GetParam();
+    startAndInit();
+    for (int i = 0; i < 9; ++i) client->design("Answer:e" + std::to_string(i));
+    client->update(now);
+    if (a.status == 0)
+        collector.down = true;
+    else if (a.status == 400)
+        collector.collector.scriptEvents(400, 0, R"({"errors":["event_id: bad"]})");
+    else
+        collector.collector.scriptEvents(a.status, a.delay);
+    log.lines.clear();
+    tick(0);
+    collector.down = false;
+    EXPECT_EQ(client->stats().queued, a.kept ? 10 : 0) << client->stats().lastOutcome;
+    EXPECT_EQ(client->stats().lastStatus, a.delay > 2 || a.status == 0 ? 0 : a.status);
+    if (*a.logged) {
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(a.logged), std::string::npos) << log.lines[0];
+    } else {
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
+    // The next tick: a kept batch goes out now, a dropped one never does.
+    tick(8);
+    EXPECT_EQ(client->stats().queued, 0);
+    EXPECT_EQ(collector.collector.accepted().size(), a.collected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, CollectorAnswers,
+    ::testing::Values(Answer{"ok_slowly_within_the_timeout", 200, 0.5, false, "", 10},
+                      Answer{"no_answer", 0, 0, true, "", 10},
+                      Answer{"slower_than_the_timeout", 200, 4, true, "", 20},
+                      Answer{"bad_request_logs_the_reason", 400, 0, false, "event_id: bad", 0},
+                      Answer{"unauthorised", 401, 0, false, "401", 0},
+                      Answer{"too_large", 413, 0, false, "413", 0},
+                      Answer{"server_error", 500, 0, false, "500", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollectorTest, ARefusedInitSendsNoEventsAndKeepsThemForALaterRun) {
+    collector.collector.scriptInit(401);
+    start();
+    client->design("Kept:one");
+    tick(0);
+    tick(8);
+    tick(8);
+    EXPECT_EQ(collector.collector.initCount(), 1);
+    EXPECT_EQ(collector.collector.eventRequestCount(), 0);
+    EXPECT_TRUE(client->stats().refused);
+    EXPECT_TRUE(log.contains("init refused: 401"));
+    client->stop(now);
+
+    // The next run, with the keys accepted, sends both runs' events.
+    client = std::make_unique<ga::CollectorClient>(*transport, [this] { return unixNow; });
+    startAndInit();
+    tick(0);
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 4u);  // user, Kept:one, session_end, user
+    EXPECT_EQ(got[1]["event_id"], "Kept:one");
+    EXPECT_EQ(got[2]["category"], "session_end");
+    EXPECT_NE(got[0]["session_id"], got[3]["session_id"]);
+    EXPECT_EQ(got[3]["session_num"], 2);
+}
+
+TEST_F(CollectorTest, NoInitAnswerIsTriedAgainAtTheNextInterval) {
+    collector.down = true;
+    start();
+    tick(0);
+    EXPECT_FALSE(client->stats().initialised);
+    collector.down = false;
+    tick(4);
+    EXPECT_EQ(collector.collector.initCount(), 0);
+    tick(4);
+    EXPECT_TRUE(client->stats().initialised);
+}
+
+TEST_F(CollectorTest, ALongPauseEndsTheSessionAndAShortOneDoesNot) {
+    startAndInit();
+    client->pause(true, now);
+    now += 5;
+    client->pause(false, now);
+    const std::string first = client->annotations().sessionId;
+    EXPECT_EQ(client->annotations().sessionId, first);
+    client->pause(true, now);
+    now += 60;
+    client->pause(false, now);
+    EXPECT_NE(client->annotations().sessionId, first);
+    EXPECT_EQ(client->annotations().sessionNum, 2);
+    tick(0);  // the new session's init
+    tick(0);
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1]["category"], "session_end");
+    EXPECT_EQ(got[1]["length"], 5);  // up to the start of the long pause
+    EXPECT_EQ(got[1]["session_id"], first);
+    EXPECT_EQ(got[2]["category"], "user");
+    EXPECT_EQ(collector.collector.initCount(), 2);
+}
+
+TEST_F(CollectorTest, AKillBetweenQueueingAndSendingLosesNothing) {
+    // The child records events, lets one frame write them, and is killed before any send.
+    fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ga::CollectorSettings s = settings();
+        s.url = "https://127.0.0.1:9";  // nothing is sent from here
+        struct Never : ga::CollectorTransport {
+            void post(Request, Done) override {}
+        } never;
+        ga::CollectorClient doomed(never, [] { return kLocalUnixTime; });
+        std::string error;
+        if (!doomed.start(dir.path() / "q.sqlite", s, 0, error)) _exit(3);
+        for (int i = 0; i < 50; ++i) doomed.design("Killed:e" + std::to_string(i));
+        doomed.update(0);
+        kill(getpid(), SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    startAndInit();
+    tick(0);
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 52u);  // the killed run's user and 50 events, then this run's user
+    EXPECT_EQ(got[1]["event_id"], "Killed:e0");
+    EXPECT_EQ(got[50]["event_id"], "Killed:e49");
+    EXPECT_EQ(got[51]["session_num"], 2);
+}
+
+TEST_F(CollectorTest, AnHourWithTheCollectorDownStaysInTheCapAndDrainsAfter) {
+    startAndInit();
+    collector.down = true;
+    // An hour of busy play: 12 events a second, a frame write every two seconds, and a long
+    // pause every ten minutes.
+    int64_t recorded = 1;
+    int64_t most = 0;
+    for (int second = 2; second <= 3600; second += 2) {
+        for (int i = 0; i < 24; ++i, ++recorded)
+            client->design("Hour:s" + std::to_string(second) + ":" + std::to_string(i) +
+                           ":padding padding padding padding padding");
+        if (second % 600 == 0) {
+            client->pause(true, now);
+            now += 30;
+            client->pause(false, now);
+            recorded += 2;
+        }
+        tick(2);
+        most = std::max(most, client->stats().storeBytes);
+    }
+    EXPECT_LE(most, ga::EventStore::kMaxBytes + 4096);
+    const int64_t waiting = client->stats().queued;
+    EXPECT_GT(client->stats().storeBytes, 2 * 1024 * 1024);
+    EXPECT_LT(waiting, recorded);  // the cap held: not everything was kept
+    EXPECT_EQ(collector.collector.accepted().size(), 0u);
+
+    collector.down = false;
+    int ticks = 0;
+    while (client->stats().queued > 0 && ticks < 200) {
+        tick(8);
+        ++ticks;
+    }
+    EXPECT_EQ(client->stats().queued, 0);
+    EXPECT_TRUE(collector.collector.refusals().empty()) << collector.collector.refusals().front();
+    EXPECT_EQ(static_cast<int64_t>(collector.collector.accepted().size()), waiting);
+    for (size_t b : collector.collector.acceptedBatches()) EXPECT_LE(b, 500u);
+}
+
+TEST_F(CollectorTest, TheSecretKeyIsNeverSentLoggedOrStored) {
+    startAndInit();
+    client->design("Secret:check");
+    client->error(ga::ErrorSeverity::Error, "an error");
+    tick(0);
+    client->stop(now);
+    EXPECT_EQ(collector.collector.accepted().size(), 3u);
+    EXPECT_EQ(collector.collector.everythingSeen().find(kSecretKey), std::string::npos);
+    for (const std::string& line : log.lines) EXPECT_EQ(line.find(kSecretKey), std::string::npos);
+    for (auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(readAll(entry.path()).find(kSecretKey), std::string::npos) << entry.path();
+}
+
+TEST_F(CollectorTest, SettingsTheCollectorWouldRefuseStartNothing) {
+    ga::CollectorSettings s = settings();
+    std::string error;
+    s.url = "http://127.0.0.1:1";
+    EXPECT_FALSE(client->start(dir.path() / "q.sqlite", s, now, error));
+    EXPECT_EQ(error, "the collector URL must be https");
+    s = settings();
+    s.gameKey = "short";
+    EXPECT_FALSE(client->start(dir.path() / "q.sqlite", s, now, error));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "q.sqlite"));
+}
+
+}  // namespace
