@@ -11,6 +11,7 @@
 
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
+#include "app/DiningCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
@@ -231,6 +232,7 @@ void App::registerCommands() {
     addSceneCommands(*this, driver_);
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
+    addDiningCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {

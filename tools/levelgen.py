@@ -190,11 +190,8 @@ def furniture_templates():
     t["Furniture_Machine"] = obj("Machine", comps=[model("Box", [1.6, 1.2, 1.2], COL["steel"], [0, 0.6, 0])],
                                  children=[obj("Hood", pos=[0, 1.2, 0],
                                                comps=[model("Box", [1.4, 0.6, 1.0], COL["red"], [0, 0.3, 0])])])
-    t["Furniture_Table"] = obj("Table", comps=[model("Cylinder", [1.6, 0.8, 1.6], COL["wood"], [0, 0.4, 0])],
-                               children=[obj("Chair", pos=[1.2, 0, 0],
-                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"], [0, 0.25, 0])]),
-                                         obj("Chair", pos=[-1.2, 0, 0],
-                                             comps=[model("Box", [0.5, 0.5, 0.5], COL["blue"], [0, 0.25, 0])])])
+    # The chairs come with the seats the dining content puts around each table.
+    t["Furniture_Table"] = obj("Table", comps=[model("Cylinder", [1.6, 0.8, 1.6], COL["wood"], [0, 0.4, 0])])
     t["Furniture_Plant"] = obj("Plant", comps=[model("Cylinder", [0.6, 0.5, 0.6], COL["pot"], [0, 0.25, 0])],
                                children=[obj("Leaves", pos=[0, 0.95, 0],
                                              comps=[model("Sphere", [0.9, 0.9, 0.9], COL["green"])])])
@@ -228,7 +225,7 @@ LEVELS = {
     1: {"size": (14, 16), "cost": 400,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 2]),
                       ("Furniture_Machine", "Cooker_1_Machine", [0, 0, 6.5]),
-                      ("Furniture_Table", "Table_1", [3.5, 0, -2]),
+                      ("Furniture_Table", "Table_1", [4.0, 0, 4.5]),
                       ("Furniture_Pallet", "BoxPallet", [-4.5, 0, 5]),
                       ("Furniture_Plant", "Plant_1", [-5.8, 0, -4.8]),
                       ("Furniture_Plant", "Plant_2", [5.8, 0, -4.8])]},
@@ -238,6 +235,7 @@ LEVELS = {
                       ("Furniture_Machine", "Cooker_2_Machine", [2, 0, 7.5]),
                       ("Furniture_Table", "Table_1", [4.5, 0, -2]),
                       ("Furniture_Table", "Table_2", [-1, 0, -3]),
+                      ("Furniture_Table", "Table_3", [-5.5, 0, -2]),
                       ("Furniture_Pallet", "BoxPallet", [-6.5, 0, 6]),
                       ("Furniture_Shelf", "Shelf", [6.5, 0, 7.8]),
                       ("Furniture_Plant", "Plant_1", [-7.8, 0, -5.8]),
@@ -284,6 +282,7 @@ LEVELS = {
                       ("Furniture_Table", "Table_3", [-1, 0, -2]),
                       ("Furniture_Table", "Table_4", [-6, 0, -4.5]),
                       ("Furniture_Table", "Table_5", [-11, 0, -2]),
+                      ("Furniture_Table", "Table_6", [6.5, 0, -8.5]),
                       ("Furniture_Pallet", "BoxPallet", [-12.5, 0, 9]),
                       ("Furniture_Shelf", "Shelf", [12.5, 0, 10.8]),
                       ("Furniture_Bin", "Bin", [13.5, 0, 4]),
@@ -373,7 +372,7 @@ def pools():
 
 
 def catalogue():
-    entries = [{"rawMaterial": k, "materialPrefeb": tmpl("Item_" + k), "rawMaterial_Icon": "icon_" + k}
+    entries = [{"rawMaterial": k, "materialPrefeb": tmpl("Item_" + k), "rawMaterial_Icon": "Icon_" + k}
                for k in KINDS]
     return obj("Catalogue", comps=[comp("All_Raw_Material_Info", {"allProducts": entries})])
 
@@ -403,7 +402,9 @@ def load_extensions():
       templates(gen) -> {name: template object}; `gen` is this module, for its helpers
       level(n, ctx) -> list of objects to add under the level root; `ctx` holds the level's
           layout, its "level_base" fields and "holder" fields (which it may extend, for example
-          UnlockedParameters), and the helpers of this module (ctx["gen"]).
+          UnlockedParameters), the real furniture instances by name ("reals": a module may add
+          components and children to them, the thrown copies stay bare) and the helpers of
+          this module (ctx["gen"]).
       game(ctx) -> list of objects to add to the game scene.
       boot(ctx) -> list of objects of the boot scene (ctx["gen"] is this module).
       files() -> {path under assets/: JSON document} for other assets (built-in configuration).
@@ -428,6 +429,7 @@ def level_scene(n, templates):
     width, depth = layout["size"]
     hd = depth / 2.0
     reals, copies, real_refs, copy_refs = [], [], [], []
+    by_name = {}
     for i, (template, name, pos) in enumerate(layout["furniture"]):
         rid, cid = "real_%d" % i, "copy_%d" % i
         real_comps = [comp("GatherAble_ActualObjs")]
@@ -436,6 +438,7 @@ def level_scene(n, templates):
             size, center = blocked
             real_comps.append(comp("NavObstacle", {"size": size, "center": center}))
         reals.append(instance(template, name, pos=pos, id_=rid, comps=real_comps))
+        by_name[name] = reals[-1]
         copies.append(instance(template, "Copy_" + name, id_=cid, active=False,
                                comps=[comp("GatherAble_Obj")]))
         real_refs.append(ref(rid, "GatherAble_ActualObjs"))
@@ -470,7 +473,7 @@ def level_scene(n, templates):
         "LookCamTarget": ref("mainCam"),
     })
     ctx = {"n": n, "layout": layout, "level_base": level_base, "holder": holder,
-           "references": references, "gen": sys.modules[__name__]}
+           "references": references, "reals": by_name, "gen": sys.modules[__name__]}
     extra = []
     for mod in EXTENSIONS:
         if hasattr(mod, "level"):

@@ -199,15 +199,24 @@ def player(g, pos):
 
 
 def carried_panel(g, kinds):
+    """The carried-items panel: a screen canvas with one row per kind down the left edge, the
+    kind's icon and the count beside it; a row shows while the player carries that kind."""
     rows = []
     infos = []
-    for k in kinds:
+    for i, k in enumerate(kinds):
         rid = "carriedRow_" + k
-        rows.append(g.obj("Row_" + k, id_=rid, active=False,
-                          children=[g.obj("Quantity", id_=rid + "_qty")]))
-        infos.append({"rawMaterial": k, "ProductImage": g.ref(rid),
-                      "ProductQuantity": g.ref(rid + "_qty"), "Quantity": 0})
+        rows.append(g.obj("Row_" + k, id_=rid, active=False, comps=[
+            g.rect([0, 1], [0, 1], [120, 120], [100, -330 - 140 * i]),
+            g.comp("UIImage", {"sprite": "Icon_" + k, "preserveAspect": True})], children=[
+            g.obj("Quantity", id_=rid + "_qty", comps=[
+                g.rect([1, 0.5], [1, 0.5], [150, 100], [85, 0]),
+                g.comp("UIText", {"text": "0", "fontSize": 68, "bold": True, "color": "#ffffff",
+                                  "alignment": "MiddleLeft", "outlineWidth": 0.1})])]))
+        infos.append({"rawMaterial": k, "ProductImage": g.ref(rid, "UIImage"),
+                      "ProductQuantity": g.ref(rid + "_qty", "UIText"), "Quantity": 0})
     return g.obj("CarriedItemsPanel", comps=[
+        g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 1}),
+        g.rect([0, 0], [1, 1]),
         g.comp("Items_In_Player_UI_Manager", {"items_In_Player_UI_Infos": infos})], children=rows)
 
 
@@ -221,7 +230,14 @@ def level(n, ctx):
     out += box_truck(g, pile_pos, width)
     kinds = COOKERS[n]
     for i, kind in enumerate(kinds, start=1):
-        out.append(cooker(g, i, kind, places["Cooker_%d_Machine" % i]))
+        c = cooker(g, i, kind, places["Cooker_%d_Machine" % i])
+        # Every cooker is open until the unlock pads come; orders pick among open cookers.
+        c["components"] = [g.comp("UnlockedParameters_Cooker", {
+            "AreaStatus": "Unlocked", "Production_Item": kind,
+            "ProductArea": g.ref("cooker%d/tray" % i, "ProductionArea_Bricks")})]
+        ctx["level_base"]["UnlockedParameters"].append(
+            g.ref("cooker%d" % i, "UnlockedParameters_Cooker"))
+        out.append(c)
     # The player comes from the movement content when it has one; otherwise it is made here.
     p = ctx.get("player")
     if p is None:

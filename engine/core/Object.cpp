@@ -35,6 +35,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     bool wasActive = activeInHierarchy();
+    Scene* oldScene = scene_;
     world_->detachFromParent(*this);
     parent_ = parent;
     if (parent) {
@@ -43,13 +44,16 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(this);
     }
-    // Children follow their new parent's scene.
-    std::vector<Object*> stack(children_.begin(), children_.end());
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene_;
-        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    // Children follow their new parent's scene (a move within the scene leaves them be, and
+    // allocates nothing: pools reparent objects all the time).
+    if (scene_ != oldScene) {
+        std::vector<Object*> stack(children_.begin(), children_.end());
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            o->scene_ = scene_;
+            stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+        }
     }
     if (worldPositionStays) {
         setPosition(wp);

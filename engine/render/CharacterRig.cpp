@@ -29,8 +29,9 @@ const CharacterRig::Pose& CharacterRig::advance(float dt, double time) {
     bool walkFlag = anim && !walkParameter.empty() && anim->GetBool(walkParameter);
     float target = clamp01(speed_ / std::max(walkSpeed, 0.01f));
     if (walkFlag) target = std::max(target, 0.6f);
-    float carry = 0;
+    float carry = 0, sit = 0;
     if (anim) {
+        if (!sitParameter.empty() && anim->GetBool(sitParameter)) sit = 1;
         carry = std::max(anim->GetIKPositionWeight(AvatarIKGoal::LeftHand),
                          anim->GetIKPositionWeight(AvatarIKGoal::RightHand));
         if (!carryParameter.empty() && anim->GetBool(carryParameter)) carry = 1;
@@ -38,12 +39,13 @@ const CharacterRig::Pose& CharacterRig::advance(float dt, double time) {
     float k = 1.0f - std::exp(-std::max(dt, 0.0f) / 0.1f);
     pose_.walk += (target - pose_.walk) * k;
     pose_.carry += (clamp01(carry) - pose_.carry) * k;
+    pose_.sit += (sit - pose_.sit) * k;
 
     // A cycle is two steps; at low speed keep a minimum cadence so the feet do not drag.
     float cyclesPerSecond = std::max(speed_ / std::max(strideLength, 0.05f), 1.4f * pose_.walk);
     pose_.phase = std::fmod(pose_.phase + dt * cyclesPerSecond * 2 * kPi, 2 * kPi);
     float s = std::sin(pose_.phase);
-    pose_.legAngle = legSwing * s * pose_.walk;
+    pose_.legAngle = legSwing * s * pose_.walk * (1.0f - pose_.sit);
     pose_.armAngle = -armSwing * s * pose_.walk * (1.0f - pose_.carry);
     pose_.carryAngle = 75.0f * pose_.carry;
     float breathe = 0.012f * std::sin(static_cast<float>(time) * 2.2f) * (1.0f - pose_.walk);
@@ -54,8 +56,10 @@ const CharacterRig::Pose& CharacterRig::advance(float dt, double time) {
 Quat CharacterRig::limbRotation(const Object& limb) const {
     const Pose& p = pose_;
     // A limb hangs along -y from its origin; a negative turn about x swings its end forward.
-    if (&limb == leftLeg.get()) return Quat::angleAxis(-p.legAngle, {1, 0, 0});
-    if (&limb == rightLeg.get()) return Quat::angleAxis(p.legAngle, {1, 0, 0});
+    // Sitting raises both legs forward to the horizontal.
+    const float sitAngle = 90.0f * p.sit;
+    if (&limb == leftLeg.get()) return Quat::angleAxis(-p.legAngle - sitAngle, {1, 0, 0});
+    if (&limb == rightLeg.get()) return Quat::angleAxis(p.legAngle - sitAngle, {1, 0, 0});
     if (&limb == leftArm.get()) return Quat::angleAxis(-(p.armAngle + p.carryAngle), {1, 0, 0});
     if (&limb == rightArm.get()) return Quat::angleAxis(-(-p.armAngle + p.carryAngle), {1, 0, 0});
     if (&limb == head.get())
@@ -64,7 +68,9 @@ Quat CharacterRig::limbRotation(const Object& limb) const {
 }
 
 Vec3 CharacterRig::limbOffset(const Object& limb) const {
-    if (&limb == body.get()) return {0, pose_.bob, 0};
+    const float drop = sitDrop * pose_.sit;
+    if (&limb == body.get()) return {0, pose_.bob - drop, 0};
+    if (&limb == leftLeg.get() || &limb == rightLeg.get()) return {0, -drop, 0};
     return {};
 }
 
@@ -72,6 +78,7 @@ BH_REGISTER_COMPONENT(CharacterRig) {
     type.field("animator", &CharacterRig::animator);
     type.field("walkParameter", &CharacterRig::walkParameter);
     type.field("carryParameter", &CharacterRig::carryParameter);
+    type.field("sitParameter", &CharacterRig::sitParameter);
     type.field("body", &CharacterRig::body);
     type.field("head", &CharacterRig::head);
     type.field("leftArm", &CharacterRig::leftArm);
@@ -83,6 +90,7 @@ BH_REGISTER_COMPONENT(CharacterRig) {
     type.field("legSwing", &CharacterRig::legSwing);
     type.field("armSwing", &CharacterRig::armSwing);
     type.field("bobHeight", &CharacterRig::bobHeight);
+    type.field("sitDrop", &CharacterRig::sitDrop);
 }
 
 }  // namespace bh

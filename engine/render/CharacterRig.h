@@ -3,6 +3,7 @@
 // so that it can animate them: a walk cycle (legs and arms swinging, the body bobbing) whose
 // strength follows how fast the character moves and its animator's walk flag, and a carrying
 // pose (both arms held forward) while the animator's hand IK weights are up or its carry flag
+// is set, and a sitting pose (legs raised forward, body lowered by `sitDrop`) while its sit flag
 // is set. Limb objects turn about their own origin, so put each limb's origin at its hip or
 // shoulder and shift its Model down with `offset`.
 //
@@ -26,12 +27,14 @@ class CharacterRig : public Component {
     Ref<Animator> animator;
     std::string walkParameter = "IsWalking";  ///< bool: walking even if the motion is slow
     std::string carryParameter = "Carry";     ///< bool: carrying pose
+    std::string sitParameter = "Sit";         ///< bool: sitting pose
     Ref<Object> body, head, leftArm, rightArm, leftLeg, rightLeg;
     float walkSpeed = 3.5f;     ///< metres per second at which the cycle is at full swing
     float strideLength = 1.1f;  ///< metres travelled per full cycle of both legs
     float legSwing = 32.0f;     ///< degrees
     float armSwing = 28.0f;     ///< degrees
     float bobHeight = 0.07f;    ///< metres
+    float sitDrop = 0.35f;      ///< metres the body and legs go down when sitting
 
     /// What the renderer applies this frame.
     struct Pose {
@@ -42,6 +45,7 @@ class CharacterRig : public Component {
         float legAngle = 0;    ///< degrees, left leg forward when positive; the right leg mirrors
         float armAngle = 0;    ///< degrees of the arm swing, opposite to the legs
         float carryAngle = 0;  ///< degrees both arms are raised forward
+        float sit = 0;         ///< 0 standing .. 1 sitting
     };
 
     /// Advances the cycle by `dt` seconds from where the character is now and returns the pose.

@@ -6,5 +6,8 @@ class GameplayCurrency : public bh::Component {
     BH_COMPONENT(GameplayCurrency)
   public:
     virtual void Initialize() { ++initialiseCount; }
+    /// Earns `amount` cash (the tables pay their groups through it).
+    virtual void AddCash(int amount) { CashAmount += amount; }
     int initialiseCount = 0;
+    int CashAmount = 0;  ///< the balance
 };

@@ -1,5 +1,7 @@
 #include "game/level/Level_Base.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Register.h"
@@ -161,14 +163,19 @@ void Level_Base::CheckForPrimaryUnlockables() {
 }
 
 RawMaterial Level_Base::get_RandomRecipeFromUnlock() {
-    std::vector<UnlockedParameters_Cooker*> open;
-    for (auto& c : UnlockedParameters)
-        if (c && c->AreaStatus == Status::Unlocked) open.push_back(c.get());
-    if (!open.empty()) {
-        UnlockedParameters_Cooker* pick =
-            open[static_cast<size_t>(world().random().range(0, static_cast<int>(open.size())))];
-        if (pick->ProductArea) return pick->ProductArea->rawMaterial;
-        return pick->Production_Item;
+    // Counted, then picked by a second walk: every seated customer asks, so no list is made.
+    auto open = [](const bh::Ref<UnlockedParameters_Cooker>& c) {
+        return c && c->AreaStatus == Status::Unlocked;
+    };
+    const int count =
+        static_cast<int>(std::count_if(UnlockedParameters.begin(), UnlockedParameters.end(), open));
+    if (count > 0) {
+        int n = world().random().range(0, count);
+        for (auto& c : UnlockedParameters)
+            if (open(c) && n-- == 0) {
+                if (c->ProductArea) return c->ProductArea->rawMaterial;
+                return c->Production_Item;
+            }
     }
     for (auto& c : UnlockedParameters)
         if (c) return c->Production_Item;

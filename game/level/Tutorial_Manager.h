@@ -15,4 +15,8 @@ class Tutorial_Manager
     virtual void Boxes_Picked() {}
     virtual void Burger_Picked_From_Cooker() {}
     virtual void Boxes_Delivered_To_Cooker() {}
+    virtual void Burger_delivered_at_Table() {}
+
+    /// Step flag: 1 once a burger has been delivered to a table.
+    static constexpr const char* DeliverBurger_To_Table_Pref = "DeliverBurger_To_Table_Pref";
 };

@@ -78,13 +78,16 @@ bh::Sequence LevelStart_Truck_Unloading::unloading() {
             ++copiesSent;
             bh::Ref<LevelStart_Truck_Unloading> self(this);
             bh::Ref<bh::Object> copyRef(&c);
-            flight = bh::tween::jump(c, real->object().position(), 5.0f, 1, unloadingSpeed * 1.2f)
-                         .speedBased()
-                         .onComplete([self, copyRef, s] {
-                             if (self && copyRef)
-                                 self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
-                         });
-            bh::tween::scaleTo(c, s, unloadingSpeed * 4.0f);
+            const bh::Vec3 to = real->object().position();
+            const float speed = unloadingSpeed * 1.2f;
+            flight =
+                bh::tween::jump(c, to, 5.0f, 1, speed).speedBased().onComplete([self, copyRef, s] {
+                    if (self && copyRef) self->GatherAble_Item_ReachedAt_MachineArea(*copyRef, s);
+                });
+            // The copy grows during its flight and has its full size when it lands (a scale
+            // over TruckUnloadingSpeed x 4 seconds would leave it at a few per cent of it).
+            const float flightTime = speed > 0 ? (to - c.position()).length() / speed : 0.0f;
+            bh::tween::scaleTo(c, s, flightTime);
         }
         // A copy that goes away stops its flight without the landing; the next one then goes
         // instead of the truck waiting for ever.

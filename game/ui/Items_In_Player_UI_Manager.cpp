@@ -29,27 +29,37 @@ Items_In_Player_UI_Info* Items_In_Player_UI_Manager::row(RawMaterial rawMaterial
 }
 
 bool Items_In_Player_UI_Manager::isShown(const Items_In_Player_UI_Info& r) const {
-    bh::Object* img = r.ProductImage.get();
-    return img && img->activeSelf();
+    bh::UIImage* img = r.ProductImage.get();
+    return img && img->object().activeSelf();
+}
+
+void Items_In_Player_UI_Manager::showCount(Items_In_Player_UI_Info& r) {
+    if (bh::UIText* t = r.ProductQuantity.get()) t->text = std::to_string(r.Quantity);
 }
 
 void Items_In_Player_UI_Manager::Update_PlayerUI_Info(RawMaterial rawMaterial, bool isIncrease) {
     Items_In_Player_UI_Info* r = row(rawMaterial);
     if (!r) return;
     if (!isShown(*r)) {
-        if (bh::Object* img = r->ProductImage.get()) img->setActive(true);
         if (All_Raw_Material_Info* cat = All_Raw_Material_Info::instance())
             if (const RawMaterial_info* info = cat->get_ProductInfo(rawMaterial))
                 r->icon = info->rawMaterial_Icon;
+        if (bh::UIImage* img = r->ProductImage.get()) {
+            img->sprite = r->icon;
+            img->object().setActive(true);
+        }
         r->Quantity = 0;
-        if (bh::Object* q = r->ProductQuantity.get()) q->setActive(true);
+        if (bh::UIText* q = r->ProductQuantity.get()) q->object().setActive(true);
+        showCount(*r);
     }
     if (isIncrease) {
         ++r->Quantity;
+        showCount(*r);
     } else {
         --r->Quantity;
+        showCount(*r);
         if (r->Quantity <= 0)
-            if (bh::Object* img = r->ProductImage.get()) img->setActive(false);
+            if (bh::UIImage* img = r->ProductImage.get()) img->object().setActive(false);
     }
 }
 

@@ -7,14 +7,17 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/data/Sprite.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/core/Enums.h"
 #include "game/core/Helper_Systems_Singleton.h"
 
-/// One row of the panel. The row is shown while `ProductImage`'s object is active.
+/// One row of the panel: the kind's icon with the count beside it. The row is shown while
+/// `ProductImage`'s object is active.
 struct Items_In_Player_UI_Info {
     RawMaterial rawMaterial = RawMaterial::None;
-    bh::Ref<bh::Object> ProductImage;     ///< the row's icon image
-    bh::Ref<bh::Object> ProductQuantity;  ///< the row's count text
+    bh::Ref<bh::UIImage> ProductImage;    ///< the row's icon image
+    bh::Ref<bh::UIText> ProductQuantity;  ///< the row's count text
     int Quantity = 0;
     bh::Sprite icon;  ///< the icon the row shows, from the catalogue
 };
@@ -35,4 +38,5 @@ class Items_In_Player_UI_Manager : public Helper_Systems::Singleton<Items_In_Pla
 
   private:
     void buildMap();
+    static void showCount(Items_In_Player_UI_Info& row);
 };

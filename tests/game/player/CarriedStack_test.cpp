@@ -1,5 +1,6 @@
 // The player's stack and its callers: the carried-items panel, the haptics and the tutorial
 // reports, on the level 1 scene.
+#include "engine/ui/Canvas.h"
 #include "game/level/Tutorial_Manager.h"
 #include "game/ui/Items_In_Player_UI_Manager.h"
 #include "game/ui/Vibration_Manager.h"
@@ -35,7 +36,13 @@ TEST_F(CarriedStack, PanelRowShowsWithItsIconOnTheFirstItemAndGoesAtZero) {
     give(*tray(), 2);
     EXPECT_TRUE(panel->isShown(*row));
     EXPECT_EQ(row->Quantity, 2);
-    EXPECT_EQ(row->icon.name, "icon_Burger");
+    EXPECT_EQ(row->icon.name, "Icon_Burger");
+    // What the window draws: the icon image and the count beside it, on a screen canvas.
+    ASSERT_TRUE(row->ProductImage && row->ProductQuantity);
+    EXPECT_EQ(row->ProductImage->sprite.name, "Icon_Burger");
+    EXPECT_EQ(row->ProductQuantity->text, "2");
+    EXPECT_TRUE(row->ProductQuantity->object().activeInHierarchy());
+    ASSERT_NE(row->ProductImage->object().getComponentInParent<bh::Canvas>(), nullptr);
     EXPECT_FALSE(panel->isShown(*panel->row(RawMaterial::Box)));
 
     ItemReciver_InPlayer& s = *stack();
@@ -44,6 +51,7 @@ TEST_F(CarriedStack, PanelRowShowsWithItsIconOnTheFirstItemAndGoesAtZero) {
         s.decreaseCounter();
         s.RemoveProductFromList(RawMaterial::Burger, *b);
         EXPECT_EQ(row->Quantity, 1 - k);
+        EXPECT_EQ(row->ProductQuantity->text, std::to_string(1 - k));
     }
     EXPECT_FALSE(panel->isShown(*row));
 }
