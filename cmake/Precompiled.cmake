@@ -2,6 +2,12 @@
 # engine/data) and a good part of the standard library, and every test includes GoogleTest; parsed
 # once per target group instead of once per source, they stop dominating the build.
 #
+# GCC 12 does not keep a header's `#pragma GCC diagnostic` in its precompiled form, among them
+# those with which <bits/char_traits.h> silences known false positives of -Warray-bounds and
+# -Wstringop-overflow in inlined std::string code. Should an -O2 build stop on one of these
+# pointing into char_traits.h, that is the cause: build the string another way (or configure
+# with -DBUNHOUSE_PCH=OFF to confirm).
+#
 # Only system headers go here. One of our own headers in the list would rebuild every source at
 # each edit of it, and would hide a missing #include from the sources that rely on it.
 set(BH_PCH_HEADERS
@@ -14,7 +20,7 @@ set(BH_PCH_ENGINE_HEADERS
     <recastnavigation/DetourNavMesh.h> <recastnavigation/DetourNavMeshBuilder.h>
     <recastnavigation/DetourNavMeshQuery.h> <recastnavigation/DetourTileCache.h>
     <recastnavigation/DetourTileCacheBuilder.h> <recastnavigation/Recast.h>)
-set(BH_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+set(BH_PCH_TEST_HEADERS <gtest/gtest.h>)
 
 # bunhouse_precompile(TARGET HEADERS...) gives TARGET its own precompiled header;
 # bunhouse_precompile(TARGET REUSE OTHER) uses OTHER's, which needs the same compile options
