@@ -3,37 +3,42 @@
 # (nlohmann JSON, the field codecs of engine/data, std::function) that its neighbours instantiate
 # too, and a batch does that once. This cuts the libraries' compile time about threefold.
 #
-# What it asks of the sources: the names a .cpp keeps to itself (an anonymous namespace or
-# `static`) must not clash with those of another .cpp of the same library, since several of them
-# now meet in one translation unit. A clash shows as "redefinition of ..." in a
-# Unity/unity_N_cxx.cxx file; give the helper a more specific name, or list the source in
-# BUNHOUSE_UNITY_SKIP below until it gets one. The tests are not built this way (their files
-# share many local names), nor are the benchmarks (one program each).
+# A batch holds up to BUNHOUSE_UNITY_BATCH sources of one folder. What it asks of the sources:
+# the names a .cpp keeps to itself (an anonymous namespace or `static`) must not clash with those
+# of another .cpp of the same folder, since they now meet in one translation unit. A clash shows
+# as "redefinition of ..." (or a name that suddenly means something else) in a
+# Unity/unity_<folder>_<n>_cxx.cxx file; give the helper a more specific name, or list the
+# source in BUNHOUSE_UNITY_SKIP until it gets one. Configure with -DBUNHOUSE_UNITY=OFF to compile
+# every source on its own. The tests are not built this way (their files share many local
+# names), nor are the benchmarks (one program each).
 option(BUNHOUSE_UNITY "Compile the libraries' sources in batches (unity build)" ON)
-set(BUNHOUSE_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(BUNHOUSE_UNITY_BATCH 8 CACHE STRING "Most sources of one folder in a unity batch")
 
-# Sources whose file-local names clash with a neighbour's; each compiles on its own.
-set(BUNHOUSE_UNITY_SKIP
-    engine/data/Codec.cpp              # its `json` alias hides the bh::json helpers of Json.h
-    engine/platform/Haptics.cpp        # state(), as in Log.cpp and DataFolder.cpp
-    engine/platform/Log.cpp            # state()
-    engine/platform/PlayerPrefs.cpp    # `json` alias, as Codec.cpp
-    game/production/DropArea_Boxes.cpp # flightSeconds(), as in ItemReciver_InPlayer.cpp
-)
+# Sources (relative to the source tree) that compile on their own.
+set(BUNHOUSE_UNITY_SKIP)
 
-# bunhouse_unity(TARGET) batches TARGET's sources.
+# bunhouse_unity(TARGET) batches TARGET's sources folder by folder.
 function(bunhouse_unity target)
   if(NOT BUNHOUSE_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                                             UNITY_BUILD_BATCH_SIZE ${BUNHOUSE_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(srcs ${target} SOURCES)
-  foreach(skip ${BUNHOUSE_UNITY_SKIP})
-    if("${CMAKE_SOURCE_DIR}/${skip}" IN_LIST srcs)
-      set_source_files_properties(${CMAKE_SOURCE_DIR}/${skip} TARGET_DIRECTORY ${target}
-                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  list(SORT srcs)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(rel IN_LIST BUNHOUSE_UNITY_SKIP OR NOT src MATCHES "\\.cpp$")
+      continue()
     endif()
+    get_filename_component(dir ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${BUNHOUSE_UNITY_BATCH}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
   # GCC takes a source included into a batch for a header, and then warns about each class that
   # holds a type of the source's own anonymous namespace (harmless in a .cpp).
