@@ -1,21 +1,28 @@
-# Unity builds. The libraries compile their sources in batches, each batch one translation unit:
-# most of a source's compile time goes to instantiating and optimising the same header code
-# (nlohmann JSON, the field codecs of engine/data, std::function) that its neighbours instantiate
-# too, and a batch does that once. This cuts the libraries' compile time about threefold.
+# Unity builds. The libraries and the test programs compile their sources in batches, each
+# batch one translation unit: most of a source's compile time goes to instantiating and
+# optimising the same header code (nlohmann JSON, the field codecs of engine/data,
+# std::function, GoogleTest's assertions) that its neighbours instantiate too, and a batch does
+# that once.
 #
 # A batch holds up to BUNHOUSE_UNITY_BATCH sources of one folder. What it asks of the sources:
 # the names a .cpp keeps to itself (an anonymous namespace or `static`) must not clash with those
 # of another .cpp of the same folder, since they now meet in one translation unit. A clash shows
 # as "redefinition of ..." (or a name that suddenly means something else) in a
 # Unity/unity_<folder>_<n>_cxx.cxx file; give the helper a more specific name, or list the
-# source in BUNHOUSE_UNITY_SKIP until it gets one. Configure with -DBUNHOUSE_UNITY=OFF to compile
-# every source on its own. The tests are not built this way (their files share many local
-# names), nor are the benchmarks (one program each).
+# source in BUNHOUSE_UNITY_SKIP. Configure with -DBUNHOUSE_UNITY=OFF to compile every source on
+# its own. The benchmarks are one program each and are not batched.
 option(BUNHOUSE_UNITY "Compile the libraries' sources in batches (unity build)" ON)
 set(BUNHOUSE_UNITY_BATCH 8 CACHE STRING "Most sources of one folder in a unity batch")
 
-# Sources (relative to the source tree) that compile on their own.
-set(BUNHOUSE_UNITY_SKIP)
+# Sources (relative to the source tree) that compile on their own, each for the name it shares
+# with a neighbour.
+set(BUNHOUSE_UNITY_SKIP
+    tests/engine/core/FrameLoop_test.cpp # kFrame, as Destruction_test.cpp
+    tests/engine/core/Handle_test.cpp    # Marker, as Destruction_test.cpp
+    tests/engine/core/Query_test.cpp     # Marker
+    tests/engine/seq/Stopping_test.cpp   # Rig, as Nesting_test.cpp
+    tests/engine/seq/Waits_test.cpp      # kFrame, as Nesting_test.cpp
+)
 
 # bunhouse_unity(TARGET) batches TARGET's sources folder by folder.
 function(bunhouse_unity target)
