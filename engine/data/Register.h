@@ -70,6 +70,8 @@ struct RecordRegistrar {
 
 }  // namespace bh
 
+// Registrars are named by __COUNTER__ rather than the line: sources compiled together in one
+// unity batch (cmake/Unity.cmake) may register on the same line.
 #define BH_DATA_CAT_(a, b) a##b
 #define BH_DATA_CAT(a, b) BH_DATA_CAT_(a, b)
 
@@ -81,22 +83,23 @@ struct RecordRegistrar {
 
 /// Registers a component type; the block that follows adds its fields through `type`.
 #define BH_REGISTER_COMPONENT(Type) \
-    BH_REGISTER_COMPONENT_IMPL_(Type, "", BH_DATA_CAT(bhRegisterComponent_, __LINE__))
+    BH_REGISTER_COMPONENT_IMPL_(Type, "", BH_DATA_CAT(bhRegisterComponent_, __COUNTER__))
 /// Same, for a type whose registered base's fields it inherits.
-#define BH_REGISTER_COMPONENT_BASE(Type, Base) \
-    BH_REGISTER_COMPONENT_IMPL_(Type, Base::kTypeName, BH_DATA_CAT(bhRegisterComponent_, __LINE__))
+#define BH_REGISTER_COMPONENT_BASE(Type, Base)         \
+    BH_REGISTER_COMPONENT_IMPL_(Type, Base::kTypeName, \
+                                BH_DATA_CAT(bhRegisterComponent_, __COUNTER__))
 
 /// Registers enumeration Type under its own name: BH_REGISTER_ENUM(RawMaterial, {{"Burger", 0}}).
 #define BH_REGISTER_ENUM(Type, ...) BH_REGISTER_ENUM_NAMED(Type, #Type, __VA_ARGS__)
 /// Same, under a name of its own (for types in a namespace: "AvatarIKGoal" for bh::AvatarIKGoal).
-#define BH_REGISTER_ENUM_NAMED(Type, Name, ...)                                            \
-    [[maybe_unused]] static const ::bh::EnumInfo& BH_DATA_CAT(bhRegisterEnum_, __LINE__) = \
+#define BH_REGISTER_ENUM_NAMED(Type, Name, ...)                                               \
+    [[maybe_unused]] static const ::bh::EnumInfo& BH_DATA_CAT(bhRegisterEnum_, __COUNTER__) = \
         ::bh::registerEnum<Type>(Name, __VA_ARGS__)
 
 /// Registers a record type under its own name; the block that follows adds its fields.
 #define BH_REGISTER_RECORD(Type) BH_REGISTER_RECORD_NAMED(Type, #Type)
 #define BH_REGISTER_RECORD_NAMED(Type, Name) \
-    BH_REGISTER_RECORD_IMPL_(Type, Name, BH_DATA_CAT(bhRegisterRecord_, __LINE__))
+    BH_REGISTER_RECORD_IMPL_(Type, Name, BH_DATA_CAT(bhRegisterRecord_, __COUNTER__))
 #define BH_REGISTER_RECORD_IMPL_(Type, Name, Id)                                     \
     static void BH_DATA_CAT(Id, _fields)(::bh::RecordBuilder<Type> & type);          \
     [[maybe_unused]] static const ::bh::RecordRegistrar<Type> BH_DATA_CAT(Id, _reg){ \
