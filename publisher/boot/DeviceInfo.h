@@ -37,5 +37,6 @@ class DeviceInfo : public QL::Singleton<DeviceInfo> {
   private:
     void refreshText();
     bool readOk_ = false;
+    int shownPing_ = -1;
     std::string error_;
 };

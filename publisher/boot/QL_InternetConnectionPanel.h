@@ -9,6 +9,10 @@
 #include "engine/core/Object.h"
 #include "engine/seq/Sequence.h"
 
+namespace bh {
+class UIButton;
+}
+
 namespace PresistanceCanvas {
 
 class QL_InternetConnectionPanel : public bh::Component {
@@ -23,6 +27,8 @@ class QL_InternetConnectionPanel : public bh::Component {
     bh::Ref<bh::Object> InternetWarningDelay;
     bool OneTime = false;
     bool isShowing = false;
+    /// The warning's OK button (scene data).
+    bh::Ref<bh::UIButton> OkButton;
 
     void Awake() override;
     void Start() override;
@@ -44,6 +50,7 @@ class QL_InternetConnectionPanel : public bh::Component {
     bh::SeqHandle loop_;
     int checks_ = 0;
     double period_ = 0;
+    bool listening_ = false;
 };
 
 }  // namespace PresistanceCanvas

@@ -5,7 +5,7 @@
 // on later starts while the same code is set.
 //
 // The code is a setting: --console-code CODE, else the preference "ConsoleSecureCode", else (in a
-// developer build only) the scene's `SecureCode`. An empty code disables the console: no tap
+// developer build only) the build's BUNHOUSE_DEV_CONSOLE_CODE. An empty code disables the console: no tap
 // opens it and a stored unlock is not honoured. The stored unlock names the code it was made
 // with (by hash), so a changed code locks again. The code itself is never logged.
 #include <string>
@@ -36,7 +36,7 @@ class EnableDebuggerPanel : public bh::Component {
     static constexpr const char* BL_CODE = "4";
     static constexpr float CorrnerButtonSize = 250;  ///< pixels
 
-    /// The build's code (scene data): used only by a developer build with no code set.
+    /// The code in force, taken from the settings at start; never listed or logged.
     std::string SecureCode;
     std::string CurrentSecureCode;
     bool IsUnlocked = false;

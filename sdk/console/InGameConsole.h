@@ -11,6 +11,28 @@
 
 namespace sdk {
 
+/// Subscribers in order; a token removes one.
+class ConsoleEvent {
+  public:
+    int Add(std::function<void()> fn) {
+        subscribers_.emplace_back(next_, std::move(fn));
+        return next_++;
+    }
+    void Remove(int token) {
+        std::erase_if(subscribers_, [token](auto& s) { return s.first == token; });
+    }
+    /// Calls a copy of the list; returns how many were called.
+    int Invoke() const {
+        auto run = subscribers_;
+        for (auto& s : run) s.second();
+        return static_cast<int>(run.size());
+    }
+
+  private:
+    int next_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> subscribers_;
+};
+
 class InGameConsole : public bh::Component {
     BH_COMPONENT(InGameConsole)
   public:
@@ -20,30 +42,9 @@ class InGameConsole : public bh::Component {
         std::function<void()> press;
     };
 
-    /// Subscribers in order; a token removes one.
-    class Event {
-      public:
-        int Add(std::function<void()> fn) {
-            subscribers_.emplace_back(next_, std::move(fn));
-            return next_++;
-        }
-        void Remove(int token) {
-            std::erase_if(subscribers_, [token](auto& s) { return s.first == token; });
-        }
-        /// Calls a copy of the list; returns how many were called.
-        int Invoke() const {
-            auto run = subscribers_;
-            for (auto& s : run) s.second();
-            return static_cast<int>(run.size());
-        }
-
-      private:
-        int next_ = 1;
-        std::vector<std::pair<int, std::function<void()>>> subscribers_;
-    };
     /// Raised by the console's ad-debugger button: the ad set-up answers it by opening the
     /// mediation network's debugger (developer builds only).
-    static inline Event onShowMediationDebugger;
+    static inline ConsoleEvent onShowMediationDebugger;
 
     /// The console that is open (active and enabled), or null.
     static InGameConsole* open();
