@@ -31,7 +31,8 @@ bool DeviceMemory::parse(std::string_view text, MemoryFigures& out) {
         if (colon == std::string_view::npos) continue;
         std::string_view name = line.substr(0, colon);
         std::string_view rest = line.substr(colon + 1);
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
         long long value = 0;
         auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
         if (ec != std::errc() || value < 0) continue;

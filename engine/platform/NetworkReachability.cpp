@@ -1,7 +1,7 @@
 #include "engine/platform/NetworkReachability.h"
 
-#include <fstream>
 #include <net/route.h>
+#include <fstream>
 #include <sstream>
 
 namespace bh {

@@ -32,7 +32,8 @@ void QL_InternetConnectionPanel::Start() {
     FlightMode settings;
     if (QL_JSON_Controller* c = world().findFirstObjectOfType<QL_JSON_Controller>())
         settings = c->jsonObject().flightModeSetting;
-    if (settings.UseInternetPrompt) checkInternetConnectionAtINterval(settings.DelayBetweenInternetCheck);
+    if (settings.UseInternetPrompt)
+        checkInternetConnectionAtINterval(settings.DelayBetweenInternetCheck);
 }
 
 bool QL_InternetConnectionPanel::InternetConnectivity_WarningPanel() {

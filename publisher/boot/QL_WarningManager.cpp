@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
+#include "engine/seq/Sequences.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 
@@ -44,7 +45,14 @@ void QL_WarningManager::Prompt(const std::string& Msg) {
         // Off and on again: its appear animation starts over.
         PromptMsg->setActive(false);
         PromptMsg->setActive(true);
+        stopSequence(promptHide_);
+        promptHide_ = startSequence(HidePromptLater());
     }
+}
+
+bh::Sequence QL_WarningManager::HidePromptLater() {
+    co_await bh::waitRealSeconds(kPromptSeconds);
+    if (PromptMsg) PromptMsg->setActive(false);
 }
 
 void QL_WarningManager::ReqForRewardedCallback(std::function<void(bool)> callback) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/seq/Sequence.h"
 
 namespace bh {
 class UIButton;
@@ -21,6 +22,8 @@ class QL_WarningManager : public bh::Component {
   public:
     /// The first one created; a later one leaves it in place.
     static inline bh::Ref<QL_WarningManager> Instance;
+    /// How long a prompt stays up (its appear animation and a short read), real seconds.
+    static constexpr double kPromptSeconds = 2.5;
 
     bh::Ref<bh::UIButton> OkBtn;
     bh::Ref<bh::Object> WarningpanelWithOkbtn;
@@ -45,6 +48,8 @@ class QL_WarningManager : public bh::Component {
     int promptCount() const { return prompts_; }
 
   private:
+    bh::Sequence HidePromptLater();
+    bh::SeqHandle promptHide_;
     int prompts_ = 0;
     bool listening_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Register.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFrame.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UISystem.h"
@@ -24,7 +25,8 @@ void openConsole(sdk::InGameConsole* console) {
 std::string EnableDebuggerPanel::activeCode() const {
     const auto& options = world().system<QL::PublisherOptions>();
     if (options.consoleCode) return *options.consoleCode;
-    if (bh::PlayerPrefs::HasKey(kSecureCodePref)) return bh::PlayerPrefs::GetString(kSecureCodePref);
+    if (bh::PlayerPrefs::HasKey(kSecureCodePref))
+        return bh::PlayerPrefs::GetString(kSecureCodePref);
     return options.developerBuild ? options.developerConsoleCode : std::string();
 }
 
@@ -33,13 +35,16 @@ bh::Vec2 EnableDebuggerPanel::screenSize() const {
 }
 
 void EnableDebuggerPanel::Start() {
+    world().system<bh::InputFrame>();  // the taps' edges advance with the frames
     const std::string code = activeCode();
     SecureCode = code;
     if (code.find_first_not_of("1234") != std::string::npos)
-        bh::Log::warning("the console's access code holds characters other than the corner "
-                         "digits 1 to 4, so it cannot be entered");
+        bh::Log::warning(
+            "the console's access code holds characters other than the corner "
+            "digits 1 to 4, so it cannot be entered");
     // Opening at launch is a developer build's choice, and never with the console disabled.
-    if (IsActiveByDefalult && !code.empty() && world().system<QL::PublisherOptions>().developerBuild)
+    if (IsActiveByDefalult && !code.empty() &&
+        world().system<QL::PublisherOptions>().developerBuild)
         openConsole(InGameConsole.get());
     IsUnlocked = false;
     CheckValidation();
@@ -122,8 +127,7 @@ void EnableDebuggerPanel::CheckUnLockStatus() {
     if (IsUnlocked || getDebugplayerPref() != UnLocked) return;
     const std::string code = activeCode();
     // A stored unlock holds only for the code it was made with.
-    if (code.empty() ||
-        bh::PlayerPrefs::GetString(kUnlockCodePref) != AdsNetworkData::hashOf(code))
+    if (code.empty() || bh::PlayerPrefs::GetString(kUnlockCodePref) != AdsNetworkData::hashOf(code))
         return;
     if (sdk::InGameConsole* console = InGameConsole.get()) {
         console->object().setParent(nullptr);

@@ -5,8 +5,8 @@
 // on later starts while the same code is set.
 //
 // The code is a setting: --console-code CODE, else the preference "ConsoleSecureCode", else (in a
-// developer build only) the build's BUNHOUSE_DEV_CONSOLE_CODE. An empty code disables the console: no tap
-// opens it and a stored unlock is not honoured. The stored unlock names the code it was made
+// developer build only) the build's BUNHOUSE_DEV_CONSOLE_CODE. An empty code disables the console:
+// no tap opens it and a stored unlock is not honoured. The stored unlock names the code it was made
 // with (by hash), so a changed code locks again. The code itself is never logged.
 #include <string>
 

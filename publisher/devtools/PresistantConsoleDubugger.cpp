@@ -30,11 +30,13 @@ const char* PresistantConsoleDubugger::adsFileLabel() {
 }
 
 void PresistantConsoleDubugger::toggleBanner() {
-    bh::PlayerPrefs::SetInt(DisableBannerPref, bh::PlayerPrefs::GetInt(DisableBannerPref, 0) == 1 ? 0 : 1);
+    bh::PlayerPrefs::SetInt(DisableBannerPref,
+                            bh::PlayerPrefs::GetInt(DisableBannerPref, 0) == 1 ? 0 : 1);
 }
 
 void PresistantConsoleDubugger::toggleAdsFile() {
-    bh::PlayerPrefs::SetInt(AdsTestFilePref, bh::PlayerPrefs::GetInt(AdsTestFilePref, 0) == 1 ? 0 : 1);
+    bh::PlayerPrefs::SetInt(AdsTestFilePref,
+                            bh::PlayerPrefs::GetInt(AdsTestFilePref, 0) == 1 ? 0 : 1);
 }
 
 void PresistantConsoleDubugger::Start() {
@@ -44,12 +46,15 @@ void PresistantConsoleDubugger::Start() {
     std::vector<sdk::InGameConsole*> consoles;
     object().getComponentsInChildren(consoles, true);
     for (sdk::InGameConsole* console : consoles) {
-        console->addSwitch("banner", {[] { return std::string(bannerLabel()); }, [] { toggleBanner(); }});
-        console->addSwitch("adsfile", {[] { return std::string(adsFileLabel()); }, [] { toggleAdsFile(); }});
+        console->addSwitch("banner",
+                           {[] { return std::string(bannerLabel()); }, [] { toggleBanner(); }});
+        console->addSwitch("adsfile",
+                           {[] { return std::string(adsFileLabel()); }, [] { toggleAdsFile(); }});
         // The mediation debugger lists the ad unit ids: developer builds only.
         if (developer)
-            console->addSwitch("debugger", {[] { return std::string("Ad Debugger"); },
-                                            [] { sdk::InGameConsole::onShowMediationDebugger.Invoke(); }});
+            console->addSwitch("debugger",
+                               {[] { return std::string("Ad Debugger"); },
+                                [] { sdk::InGameConsole::onShowMediationDebugger.Invoke(); }});
     }
     auto& log = world().system<sdk::LogConsole>();
     log.addCommand("banner", "toggles \"DisableBannerPref\"", [](const std::vector<std::string>&) {
@@ -62,10 +67,11 @@ void PresistantConsoleDubugger::Start() {
                        return std::string(adsFileLabel());
                    });
     if (developer)
-        log.addCommand("debugger", "opens the mediation debugger", [](const std::vector<std::string>&) {
-            int heard = sdk::InGameConsole::onShowMediationDebugger.Invoke();
-            return std::string(heard ? "ad debugger asked for" : "no ad network answers");
-        });
+        log.addCommand(
+            "debugger", "opens the mediation debugger", [](const std::vector<std::string>&) {
+                int heard = sdk::InGameConsole::onShowMediationDebugger.Invoke();
+                return std::string(heard ? "ad debugger asked for" : "no ad network answers");
+            });
 }
 
 BH_REGISTER_COMPONENT(PresistantConsoleDubugger) {}
