@@ -33,7 +33,8 @@ class ScriptedPingProbe : public bh::PingProbe {
         double ms = 0;
         bool fail = false;
     };
-    ScriptedPingProbe(double& clock, std::deque<Step> steps) : clock_(clock), steps_(std::move(steps)) {}
+    ScriptedPingProbe(double& clock, std::deque<Step> steps)
+        : clock_(clock), steps_(std::move(steps)) {}
     void start(const std::string& address) override {
         addresses.push_back(address);
         current_ = steps_.empty() ? Step{-1} : steps_.front();
@@ -74,12 +75,18 @@ TEST(PingLoop, AnswersTimeOutsAndRecoveryOnAFakeClock) {
     } cases[] = {
         {"answered in 30 ms, measured again 5 s later",
          {{0.03, 30}, {0.5, 42}},
-         {{0.0, 0, S::Waiting}, {0.05, 30, S::Resting}, {5.0, 30, S::Resting},
-          {5.1, 30, S::Waiting}, {5.6, 42, S::Resting}}},
+         {{0.0, 0, S::Waiting},
+          {0.05, 30, S::Resting},
+          {5.0, 30, S::Resting},
+          {5.1, 30, S::Waiting},
+          {5.6, 42, S::Resting}}},
         {"a time-out gives 9999, and the loop tries again 5 s later and recovers",
          {{-1}, {0.5, 12}},
-         {{4.9, 0, S::Waiting}, {5.1, 9999, S::Resting}, {9.9, 9999, S::Resting},
-          {10.2, 9999, S::Waiting}, {10.6, 12, S::Resting}}},
+         {{4.9, 0, S::Waiting},
+          {5.1, 9999, S::Resting},
+          {9.9, 9999, S::Resting},
+          {10.2, 9999, S::Waiting},
+          {10.6, 12, S::Resting}}},
         {"a refusal at once counts as no answer and is retried",
          {{0, 0, true}, {0.5, 7}},
          {{0.0, 9999, S::Resting}, {5.1, 9999, S::Waiting}, {5.6, 7, S::Resting}}},
@@ -162,8 +169,9 @@ class Overlay : public ::testing::Test {
 TEST_F(Overlay, TheInternetWarningShowsOfflineAndClearsOnceWithOnePrompt) {
     using namespace PresistanceCanvas;
     BootWorld boot(data);
-    boot.open(BootWorld::Setup().url(kNoServerHere).before(
-        [](bh::World& w) { w.system<bh::NetworkReachability>().script(false); }));
+    boot.open(BootWorld::Setup().url(kNoServerHere).before([](bh::World& w) {
+        w.system<bh::NetworkReachability>().script(false);
+    }));
     boot.frame();
     QL_InternetConnectionPanel* net = QL_InternetConnectionPanel::Instance.get();
     QL_WarningManager* warnings = QL_WarningManager::Instance.get();
@@ -250,8 +258,9 @@ TEST_F(Overlay, DeviceFiguresComeFromTheMemoryReportOnceAndTheRewardedRuleReadsT
 
 TEST_F(Overlay, ThePingWatchOfTheBootSceneEchoesTheConfiguredAddressOnly) {
     BootWorld boot(data);
-    boot.open(BootWorld::Setup().url(kNoServerHere).before(
-        [](bh::World& w) { w.system<QL::PublisherOptions>().pingAddress = "127.0.0.1"; }));
+    boot.open(BootWorld::Setup().url(kNoServerHere).before([](bh::World& w) {
+        w.system<QL::PublisherOptions>().pingAddress = "127.0.0.1";
+    }));
     QL_PingResponce* p = QL_PingResponce::Instance.get();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->address(), "127.0.0.1");
