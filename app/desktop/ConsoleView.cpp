@@ -15,8 +15,14 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/seq/Sequences.h"
 #include "engine/tween/Tweens.h"
+#include "publisher/devtools/ANR_Test.h"
+#include "publisher/devtools/AdTestAppOpen.h"
+#include "publisher/devtools/AdsTestingPanel.h"
 #include "sdk/console/InGameConsole.h"
 #include "sdk/console/LogConsole.h"
+
+// Heap allocations since start, where the executable counts them (bench/AllocCounter.cpp).
+uint64_t bench_allocation_count() __attribute__((weak));
 
 namespace app::desktop {
 
@@ -107,20 +113,33 @@ void ConsoleView::draw(bh::World& world, const Metrics& m, float scale) {
         ImGui::SameLine();
     }
     ImGui::NewLine();
+    // A pane asked for from outside (a console command, the remembered one) is selected once.
+    const bool select = console->pane != shownPane_;
+    auto tab = [&](const char* label, const char* pane) {
+        const bool asked = select && console->pane == pane;
+        if (!ImGui::BeginTabItem(label, nullptr, asked ? ImGuiTabItemFlags_SetSelected : 0))
+            return false;
+        if (!select || asked) {
+            if (console->pane != pane) console->showPane(pane);
+            shownPane_ = pane;
+        }
+        return true;
+    };
     if (ImGui::BeginTabBar("panes")) {
-        if (ImGui::BeginTabItem("Log")) {
-            console->pane = "log";
+        if (tab("Log", "log")) {
             logPane(world);
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Inspector")) {
-            console->pane = "inspector";
+        if (tab("Inspector", "inspector")) {
             inspectorPane(world);
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Metrics")) {
-            console->pane = "metrics";
+        if (tab("Metrics", "metrics")) {
             metricsPane(world, m);
+            ImGui::EndTabItem();
+        }
+        if (tab("Tools", "tools")) {
+            toolsPane(world);
             ImGui::EndTabItem();
         }
         ImGui::EndTabBar();
@@ -172,12 +191,41 @@ void ConsoleView::logPane(bh::World& world) {
     }
 }
 
+void ConsoleView::toolsPane(bh::World& world) {
+    // The developer tools live under the console; a release build hides the ad ones.
+    for (AdsTestingPanel* ads : world.findObjectsOfType<AdsTestingPanel>()) {
+        const int32_t current = ads->Get_AdMethodPref();
+        if (ImGui::BeginCombo("preferred ad network", AdsTestingPanel::networkName(current))) {
+            for (size_t i = 0; i < ads->AllAvalibleAdNetworks.size(); ++i) {
+                const int32_t n = ads->AllAvalibleAdNetworks[i];
+                if (ImGui::Selectable(AdsTestingPanel::networkName(n), n == current))
+                    ads->onDropDeonChange(static_cast<int>(i));
+            }
+            ImGui::EndCombo();
+        }
+    }
+    for (AdTestAppOpen* open : world.findObjectsOfType<AdTestAppOpen>())
+        if (ImGui::Button("Show app-open ad")) open->Show();
+    for (ANR_Test* anr : world.findObjectsOfType<ANR_Test>()) {
+        ImGui::SetNextItemWidth(ImGui::GetFontSize() * 8);
+        ImGui::InputText("count", anrInput_, sizeof anrInput_);
+        ImGui::SameLine();
+        if (ImGui::Button("Stall test")) {
+            anr->typedInput = anrInput_;
+            anr->TestPressed();
+        }
+        ImGui::SameLine();
+        ImGui::TextUnformatted(anr->output().c_str());
+    }
+}
+
 void ConsoleView::inspectorPane(bh::World& world) {
     ImGui::BeginChild("tree");
     for (size_t i = 0; i < world.sceneCount(); ++i) {
         bh::Scene* s = world.sceneAt(i);
         if (!s) continue;
-        if (ImGui::TreeNode(s, "%s (%zu)", s->name().c_str(), s->roots().size())) {
+        if (ImGui::TreeNodeEx(s, ImGuiTreeNodeFlags_DefaultOpen, "%s (%zu)", s->name().c_str(),
+                              s->roots().size())) {
             for (bh::Object* o : s->roots()) objectNode(world, *o);
             ImGui::TreePop();
         }
@@ -189,6 +237,19 @@ void ConsoleView::metricsPane(bh::World& world, const Metrics& m) {
     ImGui::Text("frame %.2f ms (%.0f fps)", m.frameMs, m.frameMs > 0 ? 1000.0f / m.frameMs : 0.0f);
     ImGui::Text("simulation %.2f ms", m.simulationMs);
     ImGui::Text("draw calls %d", m.drawCalls);
+    if (bench_allocation_count) {
+        const uint64_t now = bench_allocation_count();
+        const uint64_t frame = world.time().frameCount;
+        if (frame != lastFrame_) {
+            allocsPerFrame_ = lastFrame_ ? static_cast<double>(now - lastAllocs_) /
+                                               static_cast<double>(frame - lastFrame_)
+                                         : 0.0;
+            lastFrame_ = frame;
+            lastAllocs_ = now;
+        }
+        ImGui::Text("allocations per frame %.1f (the console's own drawing included)",
+                    allocsPerFrame_);
+    }
     ImGui::Text("objects %zu", world.objectCount());
     ImGui::Text("live tweens %u", world.system<bh::Tweens>().activeCount());
     ImGui::Text("sequences %zu", world.system<bh::Sequences>().runningCount());

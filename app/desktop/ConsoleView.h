@@ -4,6 +4,7 @@
 // console's command line; a scene inspector (the loaded scenes' objects, their components and
 // registered fields, editable where the field takes the value); a metrics pane; the publisher's
 // switches in its header.
+#include <cstdint>
 #include <string>
 
 namespace bh {
@@ -26,12 +27,17 @@ class ConsoleView {
     void logPane(bh::World& world);
     void inspectorPane(bh::World& world);
     void metricsPane(bh::World& world, const Metrics& m);
+    void toolsPane(bh::World& world);
 
     bool levels_[3] = {true, true, true};
     char filter_[128] = {};
     char command_[256] = {};
     std::string answer_;
     bool follow_ = true;
+    char anrInput_[24] = "100000";
+    std::string shownPane_;
+    uint64_t lastFrame_ = 0, lastAllocs_ = 0;
+    double allocsPerFrame_ = 0;
 };
 
 }  // namespace app::desktop

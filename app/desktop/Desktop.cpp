@@ -56,6 +56,18 @@ bool openWindow(Window& window, FrameRenderer& frame, const DesktopOptions& o, b
     return true;
 }
 
+/// The publisher's version labels, on the immediate-mode pass over everything: at (5, 5), font
+/// size 30, opaque black.
+void drawVersionLabels(bh::World& world, float pixelScale) {
+    for (QL_VersionDisplay* v : world.findObjectsOfType<QL_VersionDisplay>()) {
+        if (v->label.empty()) continue;
+        ImGui::GetForegroundDrawList()->AddText(
+            nullptr, QL_VersionDisplay::kFontSize * pixelScale,
+            {QL_VersionDisplay::kX * pixelScale, QL_VersionDisplay::kY * pixelScale},
+            IM_COL32(0, 0, 0, 255), v->label.c_str());
+    }
+}
+
 int takeScreenshot(App& game, const DesktopOptions& o) {
     Window window;
     FrameRenderer frame;
@@ -71,16 +83,24 @@ int takeScreenshot(App& game, const DesktopOptions& o) {
         return 1;
     }
     std::vector<unsigned char> pixels;
+    // The overlays of a window too: the version label and the log console when it is open.
+    desktop::ConsoleView console;
+    const float scale = static_cast<float>(std::min(o.width / 540.0, o.height / 960.0));
+    const FrameRenderer::Overlay overlay = [&] {
+        drawVersionLabels(world, 1.0f);
+        console.draw(world, {}, std::max(scale, 0.5f));
+    };
     double end = o.seconds - 1e-9;
     while (world.time().time < end && !game.loadFailed()) {
         game.frame();
-        frame.render(world, o.width, o.height, static_cast<float>(App::kFrameTime));
+        frame.render(world, o.width, o.height, static_cast<float>(App::kFrameTime), overlay);
     }
     if (game.loadFailed()) {
         std::cerr << "bunhouse: " << game.takeLoadFailures() << "\n";
         return 1;
     }
-    frame.renderToPixels(world, o.width, o.height, static_cast<float>(App::kFrameTime), pixels);
+    frame.renderToPixels(world, o.width, o.height, static_cast<float>(App::kFrameTime), pixels,
+                         overlay);
     if (!stbi_write_png(o.screenshot.c_str(), o.width, o.height, 4, pixels.data(), o.width * 4)) {
         std::cerr << "bunhouse: cannot write the screenshot " << o.screenshot << "\n";
         return 1;
@@ -169,18 +189,6 @@ void saveWindowShot(int w, int h, int64_t frame) {
     bool ok = stbi_write_png(name.c_str(), w, h, 4, rows.data(), w * 4) != 0;
     stbi_flip_vertically_on_write(0);
     std::cerr << (ok ? "bunhouse: saved " : "bunhouse: cannot write ") << name << "\n";
-}
-
-/// The publisher's version labels, on the immediate-mode pass over everything: at (5, 5), font
-/// size 30, opaque black.
-void drawVersionLabels(bh::World& world, float pixelScale) {
-    for (QL_VersionDisplay* v : world.findObjectsOfType<QL_VersionDisplay>()) {
-        if (v->label.empty()) continue;
-        ImGui::GetForegroundDrawList()->AddText(
-            nullptr, QL_VersionDisplay::kFontSize * pixelScale * 0.5f,
-            {QL_VersionDisplay::kX * pixelScale, QL_VersionDisplay::kY * pixelScale},
-            IM_COL32(0, 0, 0, 255), v->label.c_str());
-    }
 }
 
 /// The small pause menu: resume or quit.
