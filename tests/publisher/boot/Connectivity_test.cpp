@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "engine/anim/Animator.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DeviceMemory.h"
 #include "engine/platform/NetworkReachability.h"
@@ -12,11 +13,14 @@
 #include "engine/ui/UIText.h"
 #include "publisher/boot/DeviceInfo.h"
 #include "publisher/boot/PingLoop.h"
+#include "publisher/boot/QL_ButtonClickAnimation.h"
 #include "publisher/boot/QL_InternetConnectionPanel.h"
 #include "publisher/boot/QL_PingResponce.h"
 #include "publisher/boot/QL_PresistanceUIManager.h"
+#include "publisher/boot/QL_RateUs.h"
 #include "publisher/boot/QL_WarningManager.h"
 #include "sdk/rateus/RateGamePopup.h"
+#include "sdk/rateus/RateGamePopupView.h"
 #include "tests/publisher/BootWorld.h"
 
 namespace {
@@ -205,6 +209,55 @@ TEST_F(Overlay, TheInternetWarningShowsOfflineAndClearsOnceWithOnePrompt) {
     boot.runFor(31);  // two more periodic checks, online: no second prompt
     EXPECT_EQ(warnings->promptCount(), 1);
     EXPECT_FALSE(warnings->promptShowing()) << "the prompt goes after a short while";
+
+    // A period of 0 or less would check every frame: it is at least a second.
+    for (double asked : {0.0, -5.0, 0.2}) {
+        const int before = net->checkCount();
+        net->checkInternetConnectionAtINterval(asked);
+        EXPECT_EQ(net->period(), 1.0) << asked;
+        boot.runFor(2.05);
+        EXPECT_EQ(net->checkCount() - before, 3) << asked << ": at once, then once a second";
+    }
+}
+
+TEST_F(Overlay, TheRateUsWrapperShowsThePopUpAfterThreeEventsAndHearsItClose) {
+    BootWorld boot(data);
+    boot.open(BootWorld::Setup().url(kNoServerHere));
+    boot.frame();
+    auto* rate = boot.world->findFirstObjectOfType<QL_RateUs>();
+    auto* view = boot.world->findFirstObjectOfType<sdk::RateGamePopupView>();
+    ASSERT_NE(rate, nullptr);
+    ASSERT_NE(view, nullptr);
+    bhtest::AllLogLines log;
+    for (int i = 0; i < 2; ++i) rate->IncreaseCustomEvents();
+    boot.frame();
+    EXPECT_FALSE(view->Panel->activeInHierarchy());
+    rate->IncreaseCustomEvents();
+    boot.frame();
+    EXPECT_TRUE(view->Panel->activeInHierarchy()) << "the third event shows the pop-up";
+    ASSERT_TRUE(view->LaterButton->press());
+    boot.frame();
+    EXPECT_FALSE(view->Panel->activeInHierarchy());
+    EXPECT_TRUE(log.contains("Popup Closed -> Resume Game"));
+    QL_RateUs::ForceShowPopup();
+    boot.frame();
+    EXPECT_TRUE(view->Panel->activeInHierarchy()) << "forced, whatever the rules";
+}
+
+TEST(QL_ButtonClickAnimation, ShrinksWhileHeldAndStopsItsAnimator) {
+    bh::Context context;
+    bh::World world(context);
+    bh::Object& button = world.createObject("Button");
+    auto* animator = button.addComponent<bh::Animator>();
+    auto* press = button.addComponent<PresistanceCanvas::QL_ButtonClickAnimation>();
+    world.tick(1.0 / 60);
+    EXPECT_EQ(press->animator.get(), animator) << "found on the same object";
+    press->OnPointerDown();
+    EXPECT_FLOAT_EQ(button.localScale.x, 0.9f);
+    EXPECT_FALSE(animator->enabled());
+    press->OnPointerUp();
+    EXPECT_FLOAT_EQ(button.localScale.y, 1.0f);
+    EXPECT_TRUE(animator->enabled());
 }
 
 TEST_F(Overlay, ASecondOverlayRemovesItselfAndTheFirstStays) {

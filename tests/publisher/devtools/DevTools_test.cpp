@@ -145,6 +145,28 @@ TEST_F(DevTools, TheConsoleKeepsItsLinesAcrossTheSceneSwitchAndNeverShowsAKey) {
     EXPECT_EQ(shown.front()->text, "a line from the boot scene");
 }
 
+TEST_F(DevTools, OpenAtLaunchIsADeveloperBuildsWithACodeOnly) {
+    struct Case {
+        bool developer;
+        std::optional<std::string> code;
+        bool opens;
+    } cases[] = {{false, "1234", false}, {true, "1234", true}, {true, "", false}};
+    for (const Case& c : cases) {
+        bhtest::TempFolder fresh;
+        BootWorld boot(fresh);
+        boot.open(BootWorld::Setup()
+                      .url(kNoServerForTools)
+                      .developer(c.developer)
+                      .before([&c](bh::World& w) {
+                          w.system<QL::PublisherOptions>().consoleCode = c.code;
+                          w.findFirstObjectOfType<EnableDebuggerPanel>()->IsActiveByDefalult = true;
+                      }));
+        boot.frame();
+        EXPECT_EQ(sdk::InGameConsole::open() != nullptr, c.opens)
+            << c.developer << " " << c.code.value_or("-");
+    }
+}
+
 TEST_F(DevTools, TheStallTestParsesItsInputSafelyAndCapsTheCount) {
     struct Case {
         const char* input;
@@ -159,6 +181,7 @@ TEST_F(DevTools, TheStallTestParsesItsInputSafelyAndCapsTheCount) {
                  {"99999999999999999999", -1},
                  {"5000000", ANR_Test::kMaxCount}};
     bh::Context context;
+    bh::Log::setLevel(bh::LogLevel::Off);
     bh::World world(context);
     bh::Object& o = world.createObject("ANR");
     auto* anr = o.addComponent<ANR_Test>();
