@@ -59,7 +59,7 @@ void SingleCoinTrigger::settarget(bh::Object* t) {
 void SingleCoinTrigger::Update() {
     if (!homing_) return;
     bh::Object* t = target.get();
-    if (!t) {
+    if (!t || t->isDestroyPendingInHierarchy()) {
         // Its target went (with its scene): the coin stays where it is.
         homing_ = false;
         target = nullptr;
