@@ -222,8 +222,10 @@ bh::Vec2 canvasPointOf(bh::World& world, const bh::Canvas& canvas, bh::Vec3 p) {
 bh::Sequence GameplayCurrency::spawnCoins(bh::Vec3 pos, int32_t count) {
     bh::Random& random = world().random();
     const float d = random.range(0.05f, 0.1f);
+    auto* rect = getComponent<bh::RectTransform>();
+    // A wallet shown this frame is laid out at its end: wait for it.
+    for (int wait = 0; rect && !rect->canvas() && wait < 2; ++wait) co_await bh::nextFrame();
     for (int32_t i = 0; i < count; ++i) {
-        auto* rect = getComponent<bh::RectTransform>();
         bh::Canvas* canvas = rect ? rect->canvas() : nullptr;
         bh::Object* coin = canvas ? takeUiCoin(object()) : nullptr;
         if (!coin) {
