@@ -12,6 +12,7 @@
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
 #include "app/DiningCommands.h"
+#include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
@@ -233,6 +234,7 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
+    addEconomyCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
