@@ -7,11 +7,12 @@
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-dining";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-dining");
     fs::remove_all(dir);
     app::Options o;
     o.headless = o.driver = true;
