@@ -201,7 +201,6 @@ Object* UISystem::handlerFor(Object* hit, Canvas& canvas, UISelectable** selecta
 }
 
 bool UISystem::pointerDown(Vec2 px) {
-    ++presses_;
     layout();
     pressedOption_ = -1;
     if (UIDropdown* d = openDropdown()) {

@@ -51,8 +51,6 @@ class UISystem : public WorldSystem {
     void pointerMove(Vec2 pixel);
     bool pointerUp(Vec2 pixel);
     bool isPointerHeld() const { return holding_; }
-    /// Presses since the world began, whether the UI took them or not (idle timers read it).
-    uint64_t pointerPresses() const { return presses_; }
     /// The control the pointer went down on, while it is held.
     UISelectable* pressedSelectable() const { return pressedSelectable_.get(); }
     /// The drop-down whose list is open, if any.
@@ -81,7 +79,6 @@ class UISystem : public WorldSystem {
     uint64_t stamp_ = 0;
 
     bool holding_ = false;
-    uint64_t presses_ = 0;
     Ref<Object> pressed_;
     Ref<UISelectable> pressedSelectable_;
     Ref<Canvas> pressedCanvas_;
