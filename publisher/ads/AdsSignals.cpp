@@ -1,29 +1,20 @@
 #include "publisher/ads/AdsSignals.h"
 
-#include <fstream>
-#include <string>
-
 #include "publisher/ads/AssignAdIds.h"
+#include "publisher/boot/DeviceInfo.h"
+#include "publisher/boot/QL_PingResponce.h"
 
 int AdsSignals::lastPing() {
-    if (pingOverride) return *pingOverride;
-    return 0;
+    return pingOverride ? *pingOverride : QL_PingResponce::ping;
 }
 
 bool AdsSignals::pingIsFine() {
+    if (!pingOverride) return QL_PingResponce::IsPineFine();
     AssignAdIds* ids = AssignAdIds::Instance();
     const int limit = ids ? ids->adsNetwork().minPingForMAX : AdsNetworkData{}.minPingForMAX;
-    return lastPing() < limit;
+    return *pingOverride < limit;
 }
 
 int AdsSignals::totalMemoryKb() {
-    if (memoryOverride) return *memoryOverride;
-    std::ifstream in("/proc/meminfo");
-    std::string key;
-    long long kb = 0;
-    while (in >> key >> kb) {
-        if (key == "MemTotal:") return kb > 2147483647LL ? 2147483647 : static_cast<int>(kb);
-        in.ignore(256, '\n');
-    }
-    return 0;
+    return memoryOverride ? *memoryOverride : DeviceInfo::Instance()->getTotalRam();
 }

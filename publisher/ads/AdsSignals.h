@@ -1,6 +1,7 @@
 #pragma once
-// What the ad layer reads from the device: whether the last ping allows rewarded ads and the
-// total memory figure that decides whether the mediation SDK starts. Tests pin either value.
+// What the ad layer reads from the device: whether the last ping allows rewarded ads
+// (QL_PingResponce) and the total memory figure that decides whether the mediation SDK starts
+// (DeviceInfo). Tests pin either value.
 #include <optional>
 
 class AdsSignals {

@@ -111,14 +111,14 @@ void ApplovinAdManager::OnSdkInitialized() {
 }
 
 void ApplovinAdManager::SetAdShowCategory() {
-    AssignAdIds* ids = AssignAdIds::Instance();
+    // The answer decides the SDK's flag; the live configuration stays as it was received.
     bool family = config().IsForFamily;
     const int age = bh::PlayerPrefs::GetInt("UserAgePref", 0);
     if (!bh::PlayerPrefs::HasKey("UserAgePref") || age == 0)
         family = true;
     else if (age == 1)
         family = false;
-    if (ids) ids->adsNetwork().IsForFamily = family;
+    IsForFamily = family;
     bh::Log::debug(std::string("IsForFamily_Applovin_") + (family ? "True" : "False"));
     sdk().setIsAgeRestrictedUser(family);
 }

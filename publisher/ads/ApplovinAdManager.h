@@ -46,6 +46,9 @@ class ApplovinAdManager : public AdsManagerBase {
     std::unique_ptr<AL_InterstitialImpl> aL_Interstitial;
     std::unique_ptr<AL_RewardedImpl> aL_Rewarded;
     bool isInitialized = false;
+    /// The age-restricted-user flag given to the SDK: the configuration's IsForFamily, replaced
+    /// by the player's age answer ("UserAgePref" unset or 0: restricted; 1: not).
+    bool IsForFamily = false;
 
     AL_InterstitialImpl* get_Interstitial() const { return aL_Interstitial.get(); }
     AL_RewardedImpl* get_Rewarded() const { return aL_Rewarded.get(); }

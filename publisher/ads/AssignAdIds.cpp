@@ -7,6 +7,7 @@
 #include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/ads/InactivityAdsController.h"
 #include "publisher/ads/QuilloryAdsAPI.h"
+#include "sdk/console/InGameConsole.h"
 
 void AssignAdIds::Awake() {
     // The first one stays the instance: a copy in a boot scene loaded again goes with its root.
@@ -19,11 +20,17 @@ void AssignAdIds::Awake() {
 }
 
 void AssignAdIds::OnEnable() {
-    // The developer console's ad-debugger button reaches EnableMaxDebugger through the console's
-    // own event once the console is in place.
+    if (instance.get() != this || debuggerToken_) return;
+    bh::Ref<AssignAdIds> self(this);
+    debuggerToken_ = sdk::InGameConsole::onShowMediationDebugger.Add([self] {
+        if (self) self->EnableMaxDebugger();
+    });
 }
 
-void AssignAdIds::OnDisable() {}
+void AssignAdIds::OnDisable() {
+    if (debuggerToken_) sdk::InGameConsole::onShowMediationDebugger.Remove(debuggerToken_);
+    debuggerToken_ = 0;
+}
 
 void AssignAdIds::PutTestIds() {
     // AdMob's published test ad units; the AdMob application id is the publisher's, from the

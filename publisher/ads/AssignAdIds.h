@@ -60,5 +60,6 @@ class AssignAdIds : public bh::Component {
     QLProfile profile_;
     bool loaded_ = false;
     int networkStarts_ = 0;
+    int debuggerToken_ = 0;
     std::string step_ = "not started";
 };

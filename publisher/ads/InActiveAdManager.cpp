@@ -10,15 +10,9 @@
 #include "publisher/ads/QuilloryAdsAPI.h"
 #include "publisher/boot/AdsNetworkData.h"
 
-void InActiveAdManager::Awake() {
-    seenPresses_ = PlayerActivity::presses(world());
-}
-
 void InActiveAdManager::Update() {
-    const uint64_t presses = PlayerActivity::presses(world());
     const bool holding = PlayerActivity::holding(world());
-    const bool started = presses != seenPresses_ || (holding && !wasHolding_);
-    seenPresses_ = presses;
+    const bool started = PlayerActivity::touchStarted() || (holding && !wasHolding_);
     wasHolding_ = holding;
     if (!CanShowAd) {
         if (started || holding) InActiveTimeElapsed = 0;

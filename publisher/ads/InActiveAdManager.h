@@ -12,12 +12,10 @@ class InActiveAdManager : public bh::Component {
     float InActiveTimeElapsed = 0;  ///< seconds
     bool CanShowAd = false;
 
-    void Awake() override;
     void Update() override;
     int requests() const { return requests_; }
 
   private:
-    uint64_t seenPresses_ = 0;
     bool wasHolding_ = false;
     int requests_ = 0;
 };

@@ -12,7 +12,6 @@
 
 void InactivityAdsController::Awake() {
     Instance = this;
-    seenPresses_ = PlayerActivity::presses(world());
 }
 
 void InactivityAdsController::Initialize() {
@@ -23,9 +22,7 @@ void InactivityAdsController::Initialize() {
 
 void InactivityAdsController::Update() {
     if (!IsQuilloryInitialized || !ApplovinAdManager::config().UseInactiveAds) return;
-    const uint64_t presses = PlayerActivity::presses(world());
-    if (presses != seenPresses_ || PlayerActivity::holding(world())) T = 0;
-    seenPresses_ = presses;
+    if (PlayerActivity::touchStarted() || PlayerActivity::holding(world())) T = 0;
     if (std::max(kMinSeconds, Ads_Timer) >= T) {
         T += world().time().deltaTime;
         bh::Log::debug("SetTimer_A_");

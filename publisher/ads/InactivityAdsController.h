@@ -26,6 +26,5 @@ class InactivityAdsController : public bh::Component {
     int requests() const { return requests_; }
 
   private:
-    uint64_t seenPresses_ = 0;
     int requests_ = 0;
 };

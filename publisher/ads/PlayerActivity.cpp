@@ -4,9 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 
-uint64_t PlayerActivity::presses(bh::World& world) {
-    const bh::UISystem* ui = world.findSystem<bh::UISystem>();
-    return ui ? ui->pointerPresses() : 0;
+bool PlayerActivity::touchStarted() {
+    return bh::Input::GetMouseButtonDown() || bh::Input::GetKeyDown(bh::Key::Space);
 }
 
 bool PlayerActivity::holding(bh::World& world) {
@@ -14,5 +13,5 @@ bool PlayerActivity::holding(bh::World& world) {
     if (ui && ui->isPointerHeld()) return true;
     if (bh::Input::GetAxisRaw("Horizontal") != 0 || bh::Input::GetAxisRaw("Vertical") != 0)
         return true;
-    return bh::Input::GetKey(bh::Key::Space) || bh::Input::GetKeyDown(bh::Key::Space);
+    return bh::Input::GetKey(bh::Key::Space);
 }

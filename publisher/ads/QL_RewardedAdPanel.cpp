@@ -7,6 +7,7 @@
 #include "engine/ui/UIButton.h"
 #include "publisher/ads/QL_DummyRewardedUIAdPanel.h"
 #include "publisher/ads/QuilloryAdsAPI.h"
+#include "publisher/boot/QL_WarningManager.h"
 
 void QL_RewardedAdPanel::Awake() {
     Instance = this;
@@ -64,8 +65,9 @@ void QL_RewardedAdPanel::ShowDummy_AdPanel(RewardCallback adStatus) {
 void QL_RewardedAdPanel::RewardFeedback(bool status) {
     if (!status) {
         ++prompts_;
-        // The overlay's prompt shows it once the overlay is in place.
-        bh::Log::debug("Reward Not Avalible");
+        using PresistanceCanvas::QL_WarningManager;
+        if (QL_WarningManager* w = QL_WarningManager::Instance.get())
+            w->Prompt("Reward Not Avalible");
     }
     answer(status);
 }

@@ -14,6 +14,7 @@
 #include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/ads/UI_AdLoadingPanel.h"
 #include "publisher/analytics/AdInfo.h"
+#include "publisher/boot/QL_PresistanceUIManager.h"
 
 namespace {
 
@@ -80,7 +81,11 @@ bh::Sequence QuilloryAdsAPI::WaitThen(std::function<void()> show) {
 }
 
 void QuilloryAdsAPI::ShowLoadingPanel(std::function<void()> show) {
-    UI_AdLoadingPanel* panel = UI_AdLoadingPanel::live.get();
+    using PresistanceCanvas::QL_PresistanceUIManager;
+    UI_AdLoadingPanel* panel = nullptr;
+    if (QL_PresistanceUIManager* overlay = QL_PresistanceUIManager::Instance.get())
+        panel = dynamic_cast<UI_AdLoadingPanel*>(overlay->uI_AdLoadingPanel.get());
+    if (!panel) panel = UI_AdLoadingPanel::live.get();
     if (panel && !panel->isDestroyPending()) {
         panel->SetForRewarded(std::move(show));
         return;

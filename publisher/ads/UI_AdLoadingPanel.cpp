@@ -8,13 +8,16 @@
 #include "engine/platform/Log.h"
 #include "engine/seq/Sequences.h"
 #include "engine/ui/UIImage.h"
+#include "publisher/boot/QL_PresistanceUIManager.h"
 
 void UI_AdLoadingPanel::Awake() {
     live = this;
 }
 
 void UI_AdLoadingPanel::Start() {
-    // The logo is the overlay's game icon; the scene gives it until the overlay holds one.
+    using PresistanceCanvas::QL_PresistanceUIManager;
+    QL_PresistanceUIManager* overlay = QL_PresistanceUIManager::Instance.get();
+    if (Logo && overlay && !overlay->gameIcon.empty()) Logo->sprite = overlay->gameIcon;
 }
 
 void UI_AdLoadingPanel::Initialize() {
