@@ -64,7 +64,7 @@ void AL_InterstitialImpl::LoadInterstitialAd() {
 bool AL_InterstitialImpl::HasInterstitalAd() {
     const bool ready = manager_.sdk().isAdReady(AdFormat::Interstitial, adUnitId);
     // A scheduled retry is the next load: asking again does not shorten the back-off.
-    if (!ready && !loading_ && !retry_.isRunning()) LoadInterstitialAd();
+    if (!ready && manager_.isInitialized && !loading_ && !retry_.isRunning()) LoadInterstitialAd();
     return ready;
 }
 

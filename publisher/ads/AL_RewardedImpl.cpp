@@ -67,7 +67,7 @@ void AL_RewardedImpl::LoadRewardedAd() {
 
 bool AL_RewardedImpl::HasRewardedAd() {
     const bool ready = manager_.sdk().isAdReady(AdFormat::Rewarded, adUnitId);
-    if (!ready && !loading_ && !retry_.isRunning()) LoadRewardedAd();
+    if (!ready && manager_.isInitialized && !loading_ && !retry_.isRunning()) LoadRewardedAd();
     return ready;
 }
 

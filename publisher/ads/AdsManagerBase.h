@@ -31,6 +31,7 @@ class AdsManagerBase : public bh::Component {
     bool subscribed() const { return !tokens_.empty(); }
 
     void OnDisable() override { Unsubscribe(); }
+    ~AdsManagerBase() override { Unsubscribe(); }
 
   private:
     struct Token {

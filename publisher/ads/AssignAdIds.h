@@ -37,6 +37,7 @@ class AssignAdIds : public bh::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    ~AssignAdIds() override { OnDisable(); }
     /// The profile whose document is the live configuration.
     QLProfile& profile() { return profile_; }
     AdsNetworkData& adsNetwork() { return profile_.adsNetworkData; }

@@ -4,11 +4,16 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Register.h"
+#include "engine/input/InputFrame.h"
 #include "engine/platform/Log.h"
 #include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/ads/PlayerActivity.h"
 #include "publisher/ads/QuilloryAdsAPI.h"
 #include "publisher/boot/AdsNetworkData.h"
+
+void InActiveAdManager::Awake() {
+    world().system<bh::InputFrame>();  // the touch edges advance with the frames
+}
 
 void InActiveAdManager::Update() {
     const bool holding = PlayerActivity::holding(world());

@@ -12,6 +12,7 @@ class InActiveAdManager : public bh::Component {
     float InActiveTimeElapsed = 0;  ///< seconds
     bool CanShowAd = false;
 
+    void Awake() override;
     void Update() override;
     int requests() const { return requests_; }
 

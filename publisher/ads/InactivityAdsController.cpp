@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Register.h"
+#include "engine/input/InputFrame.h"
 #include "engine/platform/Log.h"
 #include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/ads/PlayerActivity.h"
@@ -12,6 +13,7 @@
 
 void InactivityAdsController::Awake() {
     Instance = this;
+    world().system<bh::InputFrame>();  // the touch edges advance with the frames
 }
 
 void InactivityAdsController::Initialize() {

@@ -15,6 +15,7 @@
 #include "publisher/ads/UI_AdLoadingPanel.h"
 #include "publisher/analytics/AdInfo.h"
 #include "publisher/boot/QL_PresistanceUIManager.h"
+#include "sdk/mediation/Mediation.h"
 
 namespace {
 
@@ -108,8 +109,16 @@ void QuilloryAdsAPI::ShowInterstitialAd() {
         if (al.IsAppLovinAdsEnable && loaded && pass == al.executionOrder) {
             report({AdInfo::inter, AdInfo::applovin, "loaded_fineping"});
             bh::Ref<ApplovinAdManager> ref(m);
-            ShowLoadingPanel([ref] {
-                if (ref && ref->get_Interstitial()) ref->get_Interstitial()->ShowInterstitialAd();
+            const double askedAt = m->sdk().now();
+            ShowLoadingPanel([ref, askedAt] {
+                if (!ref || !ref->get_Interstitial()) return;
+                // A rewarded ad the player asked for during the panel went first: this one
+                // would follow it too closely.
+                if (ref->sdk().lastDisplayAt() >= askedAt) {
+                    report({AdInfo::inter, "requested_skip_min_time_limit"});
+                    return;
+                }
+                ref->get_Interstitial()->ShowInterstitialAd();
             });
             isMinTimePassedToShowAd = false;
             timeElaped = 0;
