@@ -27,6 +27,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/level/LevelManager.h"
 #include "publisher/boot/PublisherOptions.h"
+#include "publisher/devtools/EnableDebuggerPanel.h"
 #include "sdk/analytics/GameAnalytics.h"
 #include "sdk/consent/TrackingConsent.h"
 #include "sdk/console/LogConsole.h"
@@ -276,7 +277,9 @@ void App::registerCommands() {
                     prefs[key] = v.floatValue;
                     break;
                 case bh::PlayerPrefs::Type::String:
-                    prefs[key] = v.stringValue;
+                    // The console's access code is a secret: only whether one is set shows.
+                    prefs[key] =
+                        key == EnableDebuggerPanel::kSecureCodePref ? "(set)" : v.stringValue;
                     break;
             }
         }

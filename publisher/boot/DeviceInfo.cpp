@@ -16,7 +16,7 @@ int clampKb(long long kb) {
 }
 }  // namespace
 
-void DeviceInfo::SingletonAwake() {
+void DeviceInfo::Start() {
     // Once at start: the figures are what the device had when the game began, and the ad
     // start-up reads them a few seconds later.
     if (!readMemory()) bh::Log::warning("[QL] device memory: " + error_ + "; the figures stay 0");

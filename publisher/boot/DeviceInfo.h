@@ -1,5 +1,5 @@
 #pragma once
-// The device profile: memory figures from the system's memory report, read once when it wakes
+// The device profile: memory figures from the system's memory report, read once at its start
 // (the ad start-up sequence compares the total with Min_RAM_For_MAX), and a read-out string of
 // them with the current ping, refreshed each physics step and shown in `text_ui` when set.
 #include <string>
@@ -19,6 +19,7 @@ class DeviceInfo : public QL::Singleton<DeviceInfo> {
     /// Kilobytes, as the memory report gives them; 0 until the first successful read.
     int _memtotal = 0, _memfree = 0, _memavailable = 0;
 
+    void Start() override;
     void FixedUpdate() override;
 
     int getTotalRam() const { return _memtotal; }
@@ -30,9 +31,6 @@ class DeviceInfo : public QL::Singleton<DeviceInfo> {
     /// Whether the last read succeeded, and why not.
     bool lastReadOk() const { return readOk_; }
     const std::string& lastError() const { return error_; }
-
-  protected:
-    void SingletonAwake() override;
 
   private:
     void refreshText();

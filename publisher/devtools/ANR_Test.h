@@ -20,15 +20,21 @@ class ANR_Test : public bh::Component {
     bh::Ref<bh::UIText> outputValue;
     bh::Ref<bh::UIButton> testButton;
 
+    /// The input when there is no valueInput (the console's "anr" command and its tools pane).
+    std::string typedInput;
+
     void Start() override;
     void TestPressed();
     void StartCounting();
     /// The count of the last run (after the cap), or -1 when the input was not a number.
     long long lastCount() const { return lastCount_; }
+    /// What the last run wrote last ("" before any).
+    std::string output() const;
     /// Parses a whole number from 0 up (spaces around allowed); false for anything else.
     static bool parseCount(const std::string& text, long long& out);
 
   private:
     long long lastCount_ = 0;
+    std::string last_;
     bool listening_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "publisher/ads/QuilloryAdsAPI.h"
 #include "publisher/boot/PublisherOptions.h"
+#include "sdk/console/LogConsole.h"
 
 void AdTestAppOpen::Start() {
     if (!world().system<QL::PublisherOptions>().developerBuild) {
@@ -13,6 +14,11 @@ void AdTestAppOpen::Start() {
         return;
     }
     if (ShowBtn) ShowBtn->onClick.AddListener([] { QuilloryAdsAPI::Instance()->ShowAppOpenAd(); });
+    world().system<sdk::LogConsole>().addCommand("appopen", "asks for an app-open ad",
+                                                 [](const std::vector<std::string>&) {
+                                                     QuilloryAdsAPI::Instance()->ShowAppOpenAd();
+                                                     return std::string("app-open ad asked for");
+                                                 });
 }
 
 void AdTestAppOpen::Show() {

@@ -9,6 +9,7 @@
 #include "engine/ui/UIDropdown.h"
 #include "publisher/boot/PublisherOptions.h"
 #include "sdk/console/InGameConsole.h"
+#include "sdk/console/LogConsole.h"
 
 const char* AdsTestingPanel::networkName(int32_t network) {
     switch (network) {
@@ -42,6 +43,24 @@ bh::Sequence AdsTestingPanel::StartLater() {
         AppLovinDebugPanel->onClick.AddListener(
             [] { sdk::InGameConsole::onShowMediationDebugger.Invoke(); });
     listening_ = true;
+    bh::Ref<AdsTestingPanel> self(this);
+    world().system<sdk::LogConsole>().addCommand(
+        "adnetwork", "adnetwork <index>: prefers that network of the test list",
+        [self](const std::vector<std::string>& args) {
+            if (!self) return std::string("no ad test panel is loaded");
+            std::string names;
+            for (size_t i = 0; i < self->AllAvalibleAdNetworks.size(); ++i)
+                names += (i ? ", " : "") + std::to_string(i) + " " +
+                         networkName(self->AllAvalibleAdNetworks[i]);
+            int index = -1;
+            if (!args.empty() && args[0].size() == 1 && args[0][0] >= '0' && args[0][0] <= '9')
+                index = args[0][0] - '0';
+            if (index < 0 || static_cast<size_t>(index) >= self->AllAvalibleAdNetworks.size())
+                return "choose one of: " + names;
+            self->onDropDeonChange(index);
+            if (self->dropdown) self->dropdown->setValue(index, false);
+            return std::string("AdMethodPref = ") + networkName(self->Get_AdMethodPref());
+        });
 }
 
 void AdsTestingPanel::Initialize_DropDownMenu() {

@@ -34,8 +34,12 @@ bh::Vec2 EnableDebuggerPanel::screenSize() const {
     return world().system<bh::UISystem>().screenSize();
 }
 
+void EnableDebuggerPanel::Awake() {
+    // The taps' edges advance with the frames, from the first one on.
+    world().system<bh::InputFrame>();
+}
+
 void EnableDebuggerPanel::Start() {
-    world().system<bh::InputFrame>();  // the taps' edges advance with the frames
     const std::string code = activeCode();
     SecureCode = code;
     if (code.find_first_not_of("1234") != std::string::npos)

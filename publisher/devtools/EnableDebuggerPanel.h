@@ -47,6 +47,7 @@ class EnableDebuggerPanel : public bh::Component {
     /// Opens the console at start: honoured by developer builds with a code set only.
     bool IsActiveByDefalult = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

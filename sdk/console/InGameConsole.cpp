@@ -1,6 +1,7 @@
 #include "sdk/console/InGameConsole.h"
 
 #include "engine/data/Register.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace sdk {
 
@@ -11,6 +12,12 @@ InGameConsole* InGameConsole::open() {
 
 void InGameConsole::OnEnable() {
     open_ = this;
+    pane = bh::PlayerPrefs::GetString(kPanePref, pane);
+}
+
+void InGameConsole::showPane(const std::string& name) {
+    pane = name;
+    bh::PlayerPrefs::SetString(kPanePref, name);
 }
 
 void InGameConsole::OnDisable() {

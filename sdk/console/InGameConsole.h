@@ -51,8 +51,11 @@ class InGameConsole : public bh::Component {
 
     /// Shown in the window while active and enabled; the player can fold it away.
     bool expanded = true;
-    /// Which pane is up: "log", "inspector", "metrics".
+    /// Which pane is up: "log", "inspector", "metrics", "tools". Remembered on the device
+    /// ("InGameConsole.Pane"), so the console opens where it was left.
     std::string pane = "log";
+    static constexpr const char* kPanePref = "InGameConsole.Pane";
+    void showPane(const std::string& name);
 
     void addSwitch(std::string id, Switch s);
     void removeSwitch(const std::string& id);
