@@ -1,4 +1,5 @@
 #include "publisher/ads/ApplovinAdManager.h"
+#include "publisher/boot/AdsNetworkData.h"
 
 #include <exception>
 

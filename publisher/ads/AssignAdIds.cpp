@@ -1,4 +1,5 @@
 #include "publisher/ads/AssignAdIds.h"
+#include "publisher/boot/AdsNetworkData.h"
 
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"

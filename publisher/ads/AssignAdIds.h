@@ -12,6 +12,8 @@
 #include "publisher/ads/AdsEnums.h"
 #include "publisher/boot/Action.h"
 #include "publisher/boot/QLProfile.h"
+#include "publisher/boot/QL_Profile.h"
+#include "publisher/boot/ramInfo.h"
 
 class AssignAdIds : public bh::Component {
     BH_COMPONENT(AssignAdIds)
@@ -19,6 +21,8 @@ class AssignAdIds : public bh::Component {
     static inline bh::Ref<AssignAdIds> instance;
     static AssignAdIds* Instance() { return instance.get(); }
 
+    /// Held, not read.
+    QL_Profile data;
     static constexpr const char* QL_plugin_Version = "0.7.1";
     /// The built-in configuration asset ("assets/config/<name>.json").
     std::string qlProfile = "QLProfile";
@@ -32,6 +36,8 @@ class AssignAdIds : public bh::Component {
     bool IsInitializationDone = false;
     /// The configured ad-occurrence keys, each mapped to itself (a key listed twice counts once).
     std::map<std::string, std::string> dic_adOccur;
+    /// Held, not read.
+    ramInfo Raminfo;
     bool OneTime = true;
 
     void Awake() override;

@@ -1,4 +1,5 @@
 #include "publisher/ads/QuilloryAdsAPI.h"
+#include "publisher/boot/AdsNetworkData.h"
 
 #include <exception>
 #include <memory>

@@ -1,4 +1,5 @@
 #include "publisher/ads/QuilloryAdsAPI_Core.h"
+#include "publisher/boot/AdsNetworkData.h"
 
 #include "engine/data/Register.h"
 #include "publisher/ads/AssignAdIds.h"
