@@ -1,5 +1,4 @@
 #include "publisher/ads/ApplovinAdManager.h"
-#include "publisher/boot/AdsNetworkData.h"
 
 #include <exception>
 
@@ -15,6 +14,7 @@
 #include "publisher/ads/AdAudioMute.h"
 #include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/AnalyticsManager.h"
+#include "publisher/boot/AdsNetworkData.h"
 #include "publisher/boot/PublisherOptions.h"
 #include "sdk/mediation/Mediation.h"
 

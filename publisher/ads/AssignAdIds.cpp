@@ -1,5 +1,4 @@
 #include "publisher/ads/AssignAdIds.h"
-#include "publisher/boot/AdsNetworkData.h"
 
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
@@ -8,6 +7,7 @@
 #include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/ads/InactivityAdsController.h"
 #include "publisher/ads/QuilloryAdsAPI.h"
+#include "publisher/boot/AdsNetworkData.h"
 #include "sdk/console/InGameConsole.h"
 
 void AssignAdIds::Awake() {

@@ -1,5 +1,4 @@
 #include "publisher/ads/QuilloryAdsAPI.h"
-#include "publisher/boot/AdsNetworkData.h"
 
 #include <exception>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/ads/UI_AdLoadingPanel.h"
 #include "publisher/analytics/AdInfo.h"
+#include "publisher/boot/AdsNetworkData.h"
 #include "publisher/boot/QL_PresistanceUIManager.h"
 #include "sdk/mediation/Mediation.h"
 

@@ -1,8 +1,8 @@
 #include "publisher/ads/QuilloryAdsAPI_Core.h"
-#include "publisher/boot/AdsNetworkData.h"
 
 #include "engine/data/Register.h"
 #include "publisher/ads/AssignAdIds.h"
+#include "publisher/boot/AdsNetworkData.h"
 
 namespace {
 template <class Event, class... Args>
