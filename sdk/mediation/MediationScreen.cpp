@@ -65,6 +65,14 @@ MediationScreen* MediationScreen::create(bh::World& world) {
     root.addComponent<bh::RectTransform>()->stretch();
     auto* screen = root.addComponent<MediationScreen>();
 
+    // The banner: a strip of the standard banner's shape (320 x 50) across the portrait width,
+    // under the card (a full-screen ad covers it).
+    bh::Object& banner = world.createObject("Banner", &root);
+    screen->BannerRect = rect(banner, {0.5f, 0}, {1080, 168});
+    image(banner, "", {0.16f, 0.36f, 0.7f, 0.97f});
+    text(world, banner, "Label", {0, 0}, {1000, 120}, 48, {1, 1, 1, 1})->text =
+        "Test banner - Bunhouse Test Network";
+    screen->Banner = &banner;
     // The card: a dark full screen with the test creative in the middle.
     bh::Object& card = world.createObject("Card", &root);
     card.addComponent<bh::RectTransform>()->stretch();
@@ -91,13 +99,6 @@ MediationScreen* MediationScreen::create(bh::World& world) {
         if (self) self->world().system<Mediation>().userAnswer(false);
     });
 
-    // The banner: a strip of the standard banner's shape (320 x 50) across the portrait width.
-    bh::Object& banner = world.createObject("Banner", &root);
-    screen->BannerRect = rect(banner, {0.5f, 0}, {1080, 168});
-    image(banner, "", {0.16f, 0.36f, 0.7f, 0.97f});
-    text(world, banner, "Label", {0, 0}, {1000, 120}, 48, {1, 1, 1, 1})->text =
-        "Test banner - Bunhouse Test Network";
-    screen->Banner = &banner;
     world.endConstruction(&root);
     screen->refresh();
     return screen;
