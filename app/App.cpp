@@ -14,6 +14,7 @@
 #include "app/CarryCommands.h"
 #include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
+#include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
@@ -258,6 +259,7 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
+    addEconomyCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
