@@ -3,8 +3,9 @@
 The boot scene shows the loading bar and the privacy screen with its age question, and holds the
 publisher's long-lived components under one root, "Quillory" (QL.Quillory keeps that root alive
 across the switch to the game scene): the configuration client, the ad set-up with the built-in
-configuration, the ads facade, the resume handlers, the analytics gate and the tracking-consent
-prompt's screen on a canvas of its own.
+configuration, the ads facade, the resume handlers, the analytics gate, the ad network managers
+and the inactivity ads, and the tracking-consent prompt's screen on a canvas of its own. The
+overlay holds the ad loading panel and the rewarded offer panels.
 
 files() writes the built-in configuration, assets/config/QLProfile.json: the remote document's
 format, with no key and no id in it (those come only from the publisher's server).
