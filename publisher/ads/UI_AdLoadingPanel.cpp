@@ -66,9 +66,11 @@ bh::Sequence UI_AdLoadingPanel::Run() {
 }
 
 void UI_AdLoadingPanel::OnDisable() {
-    // Hidden while shows wait (by someone else): they go on now rather than never.
+    // Hidden while shows wait (by someone else): they go on now rather than never. A panel that
+    // is going away drops them; a rewarded request is then answered by its time-out.
     auto all = std::move(pending_);
     pending_.clear();
+    if (isDestroyPending() || object().isDestroyPendingInHierarchy()) return;
     for (auto& w : all) call(w.fn);
 }
 
