@@ -7,10 +7,13 @@
 #include "publisher/boot/PublisherOptions.h"
 
 void QL_PingResponce::Awake() {
-    Instance = this;
-    ping = 0;
     if (!probe_) probe_ = std::make_unique<bh::SystemPingProbe>();
     if (!loop_) loop_ = std::make_unique<QL::PingLoop>(*probe_);
+    // The first one wins: a copy that goes with its object (a boot scene loaded again) must not
+    // take the place or reset the value.
+    if (object().isDestroyPendingInHierarchy() || (Instance && Instance.get() != this)) return;
+    Instance = this;
+    ping = 0;
 }
 
 std::string QL_PingResponce::address() const {
@@ -19,9 +22,10 @@ std::string QL_PingResponce::address() const {
 }
 
 void QL_PingResponce::Start() {
+    if (Instance.get() != this) return;
     CheckPing();
     if (loop_->state() == QL::PingLoop::State::Unconfigured)
-        bh::Log::warning("[QL] no ping address is configured; the ping is not measured");
+        bh::Log::debug("[QL] no ping address is configured; the ping is not measured");
 }
 
 void QL_PingResponce::CheckPing() {
@@ -29,6 +33,7 @@ void QL_PingResponce::CheckPing() {
 }
 
 void QL_PingResponce::Update() {
+    if (Instance.get() != this) return;
     const int before = loop_->timeouts() + loop_->failures();
     loop_->update();
     ping = loop_->ping();

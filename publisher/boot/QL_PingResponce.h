@@ -17,7 +17,7 @@ class QL_PingResponce : public bh::Component {
     /// The last ping response time in milliseconds: 0 before the first answer, 9999 after a
     /// time-out.
     static inline int ping = 0;
-    /// The live one (the last to start).
+    /// The live one (the first created).
     static inline bh::Ref<QL_PingResponce> Instance;
 
     /// A web address set at construction; not used.

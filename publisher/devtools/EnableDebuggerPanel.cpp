@@ -56,7 +56,9 @@ void EnableDebuggerPanel::Start() {
 }
 
 void EnableDebuggerPanel::Update() {
-    if (IsUnlocked || disabled()) return;
+    if (disabled()) return;
+    // Once open, taps are the console's own; closed again, the code reopens it.
+    if (IsUnlocked && (!InGameConsole || InGameConsole->isActiveAndEnabled())) return;
     if (bh::Input::GetMouseButtonDown()) CheckForInput(bh::Input::mousePosition());
     if (!IsValidationRefresh) {
         CurrentwaitTime += world().time().unscaledDeltaTime;
@@ -112,6 +114,7 @@ void EnableDebuggerPanel::CheckValidation() {
         if (CurrentSecureCode == code) {
             bh::Log::debug("DebuggerUnlocked");
             setDebugplayerPref(UnLocked);
+            if (IsUnlocked) openConsole(InGameConsole.get());  // closed since: open again
         } else {
             bh::Log::debug("WrongCodeTryAgain");
         }
@@ -129,12 +132,13 @@ void EnableDebuggerPanel::RefreshValidation() {
 
 void EnableDebuggerPanel::CheckUnLockStatus() {
     if (IsUnlocked || getDebugplayerPref() != UnLocked) return;
+    sdk::InGameConsole* console = InGameConsole.get();
     const std::string code = activeCode();
     // A stored unlock holds only for the code it was made with.
     if (code.empty() || bh::PlayerPrefs::GetString(kUnlockCodePref) != AdsNetworkData::hashOf(code))
         return;
-    if (sdk::InGameConsole* console = InGameConsole.get()) {
-        console->object().setParent(nullptr);
+    if (console) {
+        if (console->object().parent()) console->object().setParent(nullptr);
         openConsole(console);
     }
     IsUnlocked = true;

@@ -17,8 +17,10 @@
 #include "publisher/boot/QL_InternetConnectionPanel.h"
 #include "publisher/boot/QL_PingResponce.h"
 #include "publisher/boot/QL_PresistanceUIManager.h"
+#include "publisher/boot/QL_Profile.h"
 #include "publisher/boot/QL_RateUs.h"
 #include "publisher/boot/QL_WarningManager.h"
+#include "publisher/boot/ramInfo.h"
 #include "sdk/rateus/RateGamePopup.h"
 #include "sdk/rateus/RateGamePopupView.h"
 #include "tests/publisher/BootWorld.h"
@@ -242,6 +244,16 @@ TEST_F(Overlay, TheRateUsWrapperShowsThePopUpAfterThreeEventsAndHearsItClose) {
     QL_RateUs::ForceShowPopup();
     boot.frame();
     EXPECT_TRUE(view->Panel->activeInHierarchy()) << "forced, whatever the rules";
+}
+
+TEST(HeldRecords, StartAsTheirOwnersMadeThem) {
+    ramInfo ram;
+    EXPECT_EQ(ram.remainingRam, 2000);
+    EXPECT_EQ(ram.Ram, 2000);
+    QL_Profile profile;
+    EXPECT_TRUE(profile.root.empty());
+    profile.root.push_back({});
+    EXPECT_TRUE(profile.root.front().SECRET_KEY.empty());
 }
 
 TEST(QL_ButtonClickAnimation, ShrinksWhileHeldAndStopsItsAnimator) {

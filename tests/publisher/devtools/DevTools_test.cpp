@@ -92,6 +92,13 @@ TEST_F(DevTools, TheCornerCodeOpensTheConsoleOnlyInOrderWithinTheWindow) {
         }
         EXPECT_EQ(sdk::InGameConsole::open() != nullptr, c.opens) << c.name;
         EXPECT_EQ(panel(boot)->IsUnlocked, c.opens) << c.name;
+        if (!c.opens) continue;
+        // Closed from its window, the console opens again with the code, and only with it.
+        sdk::InGameConsole::open()->setEnabled(false);
+        for (char t : std::string("4444")) tap(boot, t);
+        EXPECT_EQ(sdk::InGameConsole::open(), nullptr) << c.name;
+        for (char t : *c.code) tap(boot, t);
+        EXPECT_NE(sdk::InGameConsole::open(), nullptr) << c.name;
     }
 }
 
