@@ -16,6 +16,9 @@ class Tutorial_Manager
     virtual void Burger_Picked_From_Cooker() {}
     virtual void Boxes_Delivered_To_Cooker() {}
     virtual void Burger_delivered_at_Table() {}
+    // Step reports from the unlock pads (level index 0 only).
+    virtual void Cooker_Unlocked() {}
+    virtual void Table_Unlocked() {}
 
     /// Step flag: 1 once a burger has been delivered to a table.
     static constexpr const char* DeliverBurger_To_Table_Pref = "DeliverBurger_To_Table_Pref";

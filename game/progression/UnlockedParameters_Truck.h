@@ -1,0 +1,12 @@
+#pragma once
+#include "game/progression/UnlockedParameters_Base.h"
+
+/// The truck's box area: open from the start; its only duty is to bring up its upgrade ladder,
+/// the first time from its first step, later from its saved level.
+class UnlockedParameters_Truck : public UnlockedParameters_Base {
+    BH_COMPONENT(UnlockedParameters_Truck)
+  public:
+    void Initialize() override;
+    void UpdateCash(int) override {}
+    void UnlockAreas() override {}
+};
