@@ -13,6 +13,7 @@
 #include "app/CarryCommands.h"
 #include "app/DiningCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/ProgressionCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
@@ -233,6 +234,7 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
+    addProgressionCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
