@@ -6,11 +6,13 @@ Imported by tools/levelgen.py; see load_extensions() there for the hooks.
 """
 
 # Products of each level's cookers, in machine order (Cooker_1_Machine, Cooker_2_Machine, ...).
+# Levels 2 to 4 have as many cookers (and tables) as each other: from level index 5 on they are
+# played in turn from the same progress files.
 COOKERS = {
     1: ["Burger"],
-    2: ["Burger", "Donut"],
+    2: ["Burger", "Donut", "Corn"],
     3: ["Burger", "Sandwich", "Fish"],
-    4: ["Donut", "Sushi", "Lobster", "Coffee_Cup"],
+    4: ["Donut", "Sushi", "Lobster"],
     5: ["Burger", "Corn", "CupCake", "Coffee_Cup"],
 }
 
@@ -33,7 +35,8 @@ def ladder(g, id_, area_ref, ladder_steps):
     # The current step is the first one until the upgrade pads bring the ladder up.
     s = steps(ladder_steps)
     return g.comp("ProductionArea_Upgrade_Parameters", {
-        "upgrade_Orders": s, "current_upgrade_Orders": dict(s[0]), "productionArea": area_ref,
+        "MaxUpgradeLevel": len(s) - 1, "upgrade_Orders": s, "current_upgrade_Orders": dict(s[0]),
+        "productionArea": area_ref,
     }, id_=id_)
 
 

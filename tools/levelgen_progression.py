@@ -16,16 +16,16 @@ LAYER_STATIONS = 11
 # gift stack's 50.
 COOKER_PRICES = {
     1: [20],
-    2: [0, 120],
+    2: [0, 120, 250],
     3: [0, 150, 300],
-    4: [0, 200, 350, 500],
+    4: [0, 200, 350],
     5: [0, 250, 400, 600],
 }
 TABLE_PRICES = {
     1: [20],
     2: [0, 80, 150],
     3: [0, 100, 200],
-    4: [0, 120, 250, 400],
+    4: [0, 120, 250],
     5: [0, 150, 250, 350, 500, 650],
 }
 
@@ -198,7 +198,7 @@ def level(n, ctx):
               "Curr_UpgradationCost": cost} for cap, cost in PLAYER_STEPS]
     ladder = g.obj("PlayerUpgrade", id_="playerUpgrade", comps=[
         g.comp("Player_Upgrade_Parameters", {
-            "player_upgrade_Orders": steps, "current_player_upgrade_Orders": dict(steps[0]),
+            "MaxUpgradeLevel": len(steps) - 1, "player_upgrade_Orders": steps, "current_player_upgrade_Orders": dict(steps[0]),
             "player_upgrade_System": g.ref("playerPad", "Player_Upgrade_System")})])
     out.append(ladder)
     out.append(dict(upgrade_pad(g, "playerPad", [px, 0, pz - 3.0], "Player_Upgrade_System", {
