@@ -12,6 +12,7 @@
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
 #include "app/DiningCommands.h"
+#include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/ProgressionCommands.h"
 #include "app/PublisherCommands.h"
@@ -234,6 +235,7 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
+    addEconomyCommands(*this, driver_);
     addProgressionCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
