@@ -16,6 +16,7 @@ void UnlockedParameters_Base::show(const bh::Ref<bh::Object>& obj, bool on) {
 void UnlockedParameters_Base::hidePad() {
     if (NewUnlockSystem* pad = newUnlockSystem.get()) {
         pad->Interacting = false;
+        pad->CurrentCost = Area_Unlock_Cost;
         pad->object().setActive(false);
     }
 }

@@ -18,8 +18,8 @@ void UpgradeLadder_Base::SetParameters() {
     cur = *step;
     cur.CurrentActive_Products = std::clamp(products, 0, cur.Max_Capacity_of_Products);
     cur.Current_Capacity_of_Products = cur.Max_Capacity_of_Products - cur.CurrentActive_Products;
-    cur.Curr_UpgradationCost = keepRestoredPrice_ ? remaining : cur.UpgradationCost;
-    keepRestoredPrice_ = false;
+    cur.Curr_UpgradationCost =
+        keepRestoredPrice_ ? std::clamp(remaining, 0, cur.UpgradationCost) : cur.UpgradationCost;
 }
 
 void UpgradeLadder_Base::closePad() {

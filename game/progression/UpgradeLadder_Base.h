@@ -34,7 +34,8 @@ class UpgradeLadder_Base : public bh::Component {
     /// The index of the last step (-1 without steps).
     int top() const { return stepCount() - 1; }
     bool atLastLevel() const { return Current_UpgradeLevel >= top(); }
-    /// Makes the step of the current level current, at its full price. Products on a shelf stay
+    /// Makes the step of the current level current, at its full price (a restored remaining
+    /// price stands until the next upgrade). Products on a shelf stay
     /// on it; the free places are the new capacity minus them.
     void SetParameters();
     /// Shows "Max" on the pad and switches its collider off.
@@ -55,7 +56,8 @@ class UpgradeLadder_Base : public bh::Component {
     /// The pad's texts after a move to a new step.
     virtual void afterStep() {}
     void setMaxUpgradeLevel() { MaxUpgradeLevel = top(); }
-    /// A restored remaining price stands once, over the first bring-up at level start.
+    /// A restored remaining price stands over the bring-ups at level start, until the next
+    /// upgrade.
     bool keepRestoredPrice_ = false;
     bool restored_ = false;
 };
