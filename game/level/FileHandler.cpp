@@ -71,6 +71,8 @@ FileHandler::ReadStatus FileHandler::ReadFile(const std::string& file, std::stri
     }
     std::filesystem::path path;
     if (!bh::DataFolder::filePath(folder(), file, path).ok()) return ReadStatus::Missing;
+    // A write cut short by a kill leaves its temporary file; the file itself is whole.
+    bh::DataFolder::removeLeftoverTemporaries(folder(), file);
     bh::FileResult r = bh::DataFolder::readRegularFile(path, kMaxFileBytes, out);
     if (r.status == bh::FileStatus::Missing) return ReadStatus::Missing;
     if (!r.ok()) {
