@@ -16,7 +16,9 @@ void UnlockedParameters_Base::show(const bh::Ref<bh::Object>& obj, bool on) {
 void UnlockedParameters_Base::hidePad() {
     if (NewUnlockSystem* pad = newUnlockSystem.get()) {
         pad->Interacting = false;
+        // Its price and fill read as paid, as they did when the last coin landed.
         pad->CurrentCost = Area_Unlock_Cost;
+        pad->Update_Currency(0);
         pad->object().setActive(false);
     }
 }
