@@ -83,4 +83,7 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
     bool read_[kKinds] = {};
     bool badNameReported_[kKinds] = {};
     int saves_[kKinds] = {};
+    /// The text last written for each kind (and to which file), so an unchanged save is skipped.
+    std::string written_[kKinds];
+    std::string lastWrittenName_[kKinds];
 };
