@@ -116,7 +116,11 @@ def upgrade_pad(g, pid, pos, pad_type, fields, area_ref=None, with_counts=False,
     pop = {"canvas_Img": g.ref(pid + "_canvas"), "ItemImg": g.ref(pid + "_icon", "UIImage")}
     if area_ref:
         pop["unlockedParameters_Base"] = area_ref
-    comps.append(g.comp("AreaPopCanvasTrigger", pop))
+    # The pop-up has a trigger of its own: it still shows "MAX" once the pad's collider is off.
+    children.append(g.obj("PopZone", id_=pid + "_pop", comps=[
+        g.comp("BoxCollider", {"isTrigger": True, "size": [PAD_SIZE + 0.4, 1.0, PAD_SIZE + 0.4],
+                               "center": [0, 0.5, 0]}),
+        g.comp("AreaPopCanvasTrigger", pop)]))
     children.append(pop_canvas(g, pid, with_counts))
     return g.obj(pad_type.replace("_System", "Pad"), id_=pid, pos=pos, layer=LAYER_STATIONS,
                  active=active, comps=comps, children=children)

@@ -91,7 +91,7 @@ TEST_F(Upgrades, StandingOnAnUpgradePadPopsItsCanvasWithTheAreasProductIcon) {
     Area_Upgrade_System& pad = trayPad(2);  // cooker 2 is locked, its pad hidden
     EXPECT_FALSE(pad.object().activeInHierarchy());
     Area_Upgrade_System& open = trayPad(1);
-    auto& pop = *open.getComponent<AreaPopCanvasTrigger>();
+    auto& pop = *open.object().findChild("PopZone")->getComponent<AreaPopCanvasTrigger>();
     EXPECT_EQ(pop.canvas_Img->localScale.x, 0.0f);
     stepOn(open);
     runFor(0.5);
