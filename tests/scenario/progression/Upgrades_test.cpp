@@ -45,6 +45,9 @@ TEST_F(Upgrades, ATrayClimbsItsThreeStepsToMaxAndCoinsLandingAfterTheLastDoNothi
     pad.OnTriggerEnter(playerCollider());
     runFor(1);
     EXPECT_EQ(purse().CashAmount, cash) << "a pad at the top takes nothing";
+    // Its pop-up still opens, saying MAX.
+    auto& pop = *pad.object().findChild("PopZone")->getComponent<AreaPopCanvasTrigger>();
+    EXPECT_FLOAT_EQ(pop.canvas_Img->localScale.x, 0.0125f);
 }
 
 TEST_F(Upgrades, AnUpgradedShelfKeepsItsProductsAndGainsRoom) {
