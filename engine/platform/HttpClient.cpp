@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -47,6 +48,9 @@ namespace {
 // After the scene manager's operations (-1000), so that a scene loaded at the start of a frame
 // already exists when a callback of the same frame looks for it.
 constexpr int kHookOrder = -900;
+
+// The system's trusted certificates, one file each under its subject hash (OpenSSL's c_rehash).
+constexpr const char* kSystemCertificateFolder = "/etc/ssl/certs";
 
 using Clock = std::chrono::steady_clock;
 
@@ -250,6 +254,13 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
     if (!t->request.caFile.empty()) {
         // The extra trust must not leak into other requests: a store of its own (no shared
         // cache), no TLS session to resume and no connection kept for reuse.
+        // Without a cache, loading the whole system bundle again for each request costs tens
+        // of milliseconds; the system's hashed certificate folder is read only for the issuer
+        // a chain names, so it is the same trust at a fraction of the cost.
+        if (std::filesystem::is_directory(kSystemCertificateFolder)) {
+            curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(e, CURLOPT_CAPATH, kSystemCertificateFolder);
+        }
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Transfer::onSslContext);
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.get());
         curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);

@@ -173,7 +173,8 @@ TEST_F(AnalyticsRunTest, AKilledRunsEventsGoOutOnTheNextStart) {
     for (auto& [num, ids] : bySession) {
         EXPECT_EQ(ids.front(), "user") << num;
         EXPECT_NE(std::find(ids.begin(), ids.end(), "OnGameLaunch"), ids.end()) << num;
-        EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end()) << num;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end())
+            << num << ": " << ::testing::PrintToString(ids);
     }
     for (const fs::path& p : {dir / "first.err", dir / "second.err"})
         EXPECT_EQ(read(p).find(gatest::kSecretKey), std::string::npos) << p;
