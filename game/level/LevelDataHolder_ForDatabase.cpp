@@ -313,11 +313,20 @@ void LevelDataHolder_ForDatabase::save(Kind kind) {
     // A landing that changed nothing since the charge before it was saved writes nothing.
     std::string& last = written_[index(kind)];
     if (text == last && lastWrittenName_[index(kind)] == name) return;
-    if (FileHandler::WriteFile(name, text)) {
-        ++saves_[index(kind)];
-        last = std::move(text);
-        lastWrittenName_[index(kind)] = name;
+    std::string error;
+    if (!FileHandler::WriteFile(name, text, &error)) {
+        // Saves come many times a second while a pad is paid: one line until it works again.
+        if (!writeFailing_[index(kind)])
+            bh::Log::error("progress file " + name +
+                           " not saved, the last saved one stands: " + error);
+        writeFailing_[index(kind)] = true;
+        return;
     }
+    if (writeFailing_[index(kind)]) bh::Log::warning("progress file " + name + " saved again");
+    writeFailing_[index(kind)] = false;
+    ++saves_[index(kind)];
+    last = std::move(text);
+    lastWrittenName_[index(kind)] = name;
 }
 
 void LevelDataHolder_ForDatabase::Save_UnlockPrems() {
