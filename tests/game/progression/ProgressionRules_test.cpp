@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Log.h"
@@ -19,8 +20,10 @@
 
 namespace {
 
+/// A shipped level in a world of its own on the current context (as --check-scenes loads each
+/// scene on its one context).
 struct Shipped {
-    bh::World w;
+    bh::World w{bh::Context::current()};
     bh::Scene* scene = nullptr;
     std::string name;
 
@@ -60,6 +63,7 @@ struct Case {
 }  // namespace
 
 TEST(ProgressionRules, TheShippedLevelsPass) {
+    bh::Context context;
     for (const char* level : {"Level_01", "Level_02", "Level_03", "Level_04", "Level_05"}) {
         Shipped s(level);
         ASSERT_NE(s.scene, nullptr) << level;
@@ -68,6 +72,7 @@ TEST(ProgressionRules, TheShippedLevelsPass) {
 }
 
 TEST(ProgressionRules, EachBrokenPartIsNamedWithItsObjectAndField) {
+    bh::Context context;
     const Case cases[] = {
         {"a free locked area", [](Shipped& s) { s.cooker(2).Area_Unlock_Cost = 0; },
          "\"Level/Cooker_2\", component \"UnlockedParameters_Cooker\", field "
