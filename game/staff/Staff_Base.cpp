@@ -100,7 +100,8 @@ void Staff_Base::reportOnce(const bh::Object* about, const std::string& what) {
                    "): " + what);
 }
 
-void Staff_Base::walkTo(bh::Object* point, Errand errand) {
+void Staff_Base::walkTo(bh::Object* point, Errand errand, const bh::Object* owner,
+                        const char* field) {
     errand_ = errand;
     target_ = point;
     const uint32_t serial = ++serial_;
@@ -110,7 +111,11 @@ void Staff_Base::walkTo(bh::Object* point, Errand errand) {
     bestAt_ = walkStart_;
     reissueAt_ = reissuesWalks() ? walkStart_ + kReissueSeconds : -1;
     if (!point) {
-        giveUp("has no point to walk to for its next errand");
+        if (owner && field)
+            giveUp("cannot walk to " + world().pathOf(*owner) + ": its " + field + " is not set",
+                   owner);
+        else
+            giveUp("has no point to walk to for its next errand");
         return;
     }
     lookUp();
@@ -141,11 +146,13 @@ void Staff_Base::standStill() {
     }
 }
 
-void Staff_Base::giveUp(const char* why) {
+void Staff_Base::giveUp(const std::string& why, const bh::Object* about) {
     ++unreachable_;
     bh::Object* point = target_.get();
-    reportOnce(point ? point : &object(),
-               point ? std::string(why) + ": " + world().pathOf(*point) : std::string(why));
+    if (about)
+        reportOnce(about, why);
+    else
+        reportOnce(point ? point : &object(), point ? why + ": " + world().pathOf(*point) : why);
     standStill();
     errand_ = Errand::Wait;
     waitUntil_ = world().time().time + pollSeconds();

@@ -77,8 +77,10 @@ class Staff_Base : public bh::Component, public CarrierErrands {
     /// Whether every walk is set a second time 0.01 s later.
     virtual bool reissuesWalks() const { return false; }
 
-    /// Walks to `point`; on arrival `arrived(errand)` runs. A null point is unreachable.
-    void walkTo(bh::Object* point, Errand errand);
+    /// Walks to `point`; on arrival `arrived(errand)` runs. A null point is unreachable: it is
+    /// reported as the `field` of `owner` that is not set.
+    void walkTo(bh::Object* point, Errand errand, const bh::Object* owner = nullptr,
+                const char* field = nullptr);
     /// Forgets the current walk: the helper stands where it is.
     void standStill();
     /// The cooker entry the helper visits at `index`: that entry if it is unlocked, else
@@ -95,7 +97,7 @@ class Staff_Base : public bh::Component, public CarrierErrands {
     bh::Sequence idleCheck();
     void lookUp();
     void onArrival(uint32_t serial);
-    void giveUp(const char* why);
+    void giveUp(const std::string& why, const bh::Object* about = nullptr);
     void watchWalk();
 
     bh::Ref<AICharacterControl> control_;

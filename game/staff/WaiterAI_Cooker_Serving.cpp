@@ -29,7 +29,8 @@ void WaiterAI_Cooker_Serving::setTargetToBoxesArea_PickUp_Pos() {
     productionArea_PickUpSpot = pile;
     if (!pile) reportOnce(&object(), "the level has no box pile (Level_Base.productionArea_Boxes)");
     bh::Log::debug("setTargetToBoxesArea_PickUp_Pos_A");
-    walkTo(pile ? pile->WaiterPickUp_Position.get() : nullptr, Errand::PickUp);
+    walkTo(pile ? pile->WaiterPickUp_Position.get() : nullptr, Errand::PickUp,
+           pile ? &pile->object() : nullptr, "ProductionArea_Boxes.WaiterPickUp_Position");
 }
 
 void WaiterAI_Cooker_Serving::TakeSomeDelay_and_MoneToNextCooker() {
@@ -51,7 +52,9 @@ void WaiterAI_Cooker_Serving::setNewTargetForNewCooker() {
     if (!entry)
         reportOnce(&object(), "the level lists no cooker entries (Level_Base.UnlockedParameters)");
     dropArea_Boxes_DropSpot = entry ? entry->dropArea_Boxes : nullptr;
-    walkTo(entry ? entry->WaiterStaning_Pos_For_Boxes.get() : nullptr, Errand::Drop);
+    walkTo(entry ? entry->WaiterStaning_Pos_For_Boxes.get() : nullptr, Errand::Drop,
+           entry ? &entry->object() : nullptr,
+           "UnlockedParameters_Cooker.WaiterStaning_Pos_For_Boxes");
     bh::Log::debug("setNewTargetForNewCooker_BB");
 }
 

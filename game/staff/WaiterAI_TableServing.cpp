@@ -41,7 +41,8 @@ void WaiterAI_TableServing::setNewTargetForNewCooker() {
         return;
     }
     productionArea_PickUpSpot = entry->ProductArea;
-    walkTo(entry->WaiterStaning_position.get(), Errand::PickUp);
+    walkTo(entry->WaiterStaning_position.get(), Errand::PickUp, &entry->object(),
+           "UnlockedParameters_Cooker.WaiterStaning_position");
 }
 
 void WaiterAI_TableServing::TakeSomeDelay_and_MoneToNextCooker() {
@@ -72,7 +73,8 @@ void WaiterAI_TableServing::SetTargetOfTable() {
     if (table) {
         bh::Log::debug("SetTargetOfTable Remove Items AAAAAAA");
         productDeliver_AtTable = table->productDeliver_AtTable;
-        walkTo(table->WaiterStatndig_Position.get(), Errand::Drop);
+        walkTo(table->WaiterStatndig_Position.get(), Errand::Drop, &table->object(),
+               "Table_Base.WaiterStatndig_Position");
         return;
     }
     if (!first) {
@@ -93,7 +95,8 @@ void WaiterAI_TableServing::SetTargetOf_GarbdgeSystem() {
         setNewTargetForNewCooker();
         return;
     }
-    walkTo(g->StandingPosFor_Waiter.get(), Errand::Garbage);
+    walkTo(g->StandingPosFor_Waiter.get(), Errand::Garbage, &g->object(),
+           "GarbageSystem.StandingPosFor_Waiter");
 }
 
 void WaiterAI_TableServing::ReachedPickUpTarget(bh::Object*) {
