@@ -17,6 +17,7 @@
 #include "app/ProgressionCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
+#include "app/StaffCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -237,6 +238,7 @@ void App::registerCommands() {
     addDiningCommands(*this, driver_);
     addEconomyCommands(*this, driver_);
     addProgressionCommands(*this, driver_);
+    addStaffCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {

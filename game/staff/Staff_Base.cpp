@@ -59,6 +59,10 @@ bh::Sequence Staff_Base::idleCheck() {
     }
 }
 
+bh::Collider* Staff_Base::collider() const {
+    return collider_.get();
+}
+
 ItemReciver_Waiter_AI* Staff_Base::stack() const {
     return getComponent<ItemReciver_Waiter_AI>();
 }

@@ -87,7 +87,7 @@ class Staff_Base : public bh::Component, public CarrierErrands {
     /// entry 0. Null without entries.
     UnlockedParameters_Cooker* cookerToVisit(int index) const;
     static const std::vector<bh::Ref<UnlockedParameters_Cooker>>* cookerEntries();
-    bh::Collider* collider() const { return collider_.get(); }
+    bh::Collider* collider() const;
     /// Logs a level-data error about `what` the first time it is reported for this helper.
     void reportOnce(const bh::Object* about, const std::string& what);
 
