@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Register.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
@@ -113,6 +114,7 @@ void Staff_Base::walkTo(bh::Object* point, Errand errand, const bh::Object* owne
     walkStart_ = world().time().time;
     bestDistance_ = 1e9;
     bestAt_ = walkStart_;
+    pathCheckedAt_ = -1e9;
     reissueAt_ = reissuesWalks() ? walkStart_ + kReissueSeconds : -1;
     if (!point) {
         if (owner && field)
@@ -175,9 +177,15 @@ void Staff_Base::watchWalk() {
         if (now - walkStart_ > kNoHeadwaySeconds) giveUp("finds no path to its point");
         return;
     }
-    if (agent->pathStatus() != bh::NavPathStatus::Complete) {
-        giveUp("cannot reach its point");
-        return;
+    if (agent->pathStatus() != bh::NavPathStatus::Complete && now - pathCheckedAt_ >= 1.0) {
+        // The crowd walks a partial corridor while it plans the rest, or after the mesh
+        // changed under it; a full search tells whether the point is really cut off.
+        pathCheckedAt_ = now;
+        if (world().system<bh::NavMesh>().findPath(object().position(), point->position(),
+                                                   corners_) != bh::NavPathStatus::Complete) {
+            giveUp("cannot reach its point");
+            return;
+        }
     }
     double d = agent->remainingDistance();
     if (d < bestDistance_ - kProgress) {

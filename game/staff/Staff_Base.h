@@ -109,6 +109,8 @@ class Staff_Base : public bh::Component, public CarrierErrands {
     double walkStart_ = 0;
     double bestDistance_ = 0, bestAt_ = 0;  // closest the walk got, and when
     double reissueAt_ = -1;
+    double pathCheckedAt_ = -1e9;          // when a partial corridor was last searched in full
+    std::vector<bh::Vec3> corners_;
     double waitUntil_ = 0;
     bh::Vec3 lastPosition_{};
     double movedAt_ = 0;
