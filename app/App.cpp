@@ -12,6 +12,7 @@
 #include "app/AdsCommands.h"
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
+#include "app/CompletionCommands.h"
 #include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
 #include "app/EconomyCommands.h"
@@ -268,6 +269,7 @@ void App::registerCommands() {
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
     addAdsCommands(*this, driver_);
+    addCompletionCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();
