@@ -8,6 +8,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ReferenceManager.h"
+#include "game/dining/AICharacterControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Level_Base.h"
 #include "game/logistics/LevelComplete_TruckPacking.h"
@@ -101,9 +102,10 @@ bh::Sequence LevelComplete_Celebration::movePlayerAfterCompletion() {
     bh::Object& who = player->object();
     bh::Log::warning("the player did not reach " + world().pathOf(*target) + " in " +
                      std::to_string(static_cast<int>(kWalkLimit)) + " s; placed there");
+    // The walk is over: nothing steers him back from where he is placed.
+    if (auto* control = who.getComponent<AICharacterControl>()) control->setEnabled(false);
+    if (auto* agent = who.getComponent<bh::NavMeshAgent>()) agent->setEnabled(false);
     who.setPosition(target->position());
-    if (auto* agent = who.getComponent<bh::NavMeshAgent>(); agent && agent->isActiveAndEnabled())
-        agent->Warp(target->position());
     player->PlayerReached_At_Last_Target(who);
 }
 
