@@ -85,6 +85,8 @@ void LevelComplete_TruckPacking::MachineReached_InTruck() {
     ++landed;
     ++shakes;
     if (auto* animator = object().getComponent<bh::Animator>()) animator->Play("ShakeBody");
+    // The renderer has no clip for the truck: the shake is a punch of its scale.
+    bh::tween::punchScale(object(), bh::Vec3(0.06f, 0.1f, 0.06f), 0.3f, 6, 1.0f);
     OneTime = true;
 }
 
