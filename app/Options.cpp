@@ -33,6 +33,8 @@ const char* usageText() {
            "  --level K            start in level K (1 to 5) instead of the saved one\n"
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
+           "  --script FILE        run the driver commands in FILE first (e.g. before a\n"
+           "                       --screenshot), their answers discarded\n"
            "  --bench-render       render --frames N frames and print frame times\n"
            "  --frames N           frame count for --bench-render (default 600)\n"
            "  --status             headless in real time with a live status line\n"
@@ -124,6 +126,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--script") {
+            if (!value(o.driverScript)) return false;
         } else if (a == "--config-url") {
             if (!value(o.configUrl)) return false;
             if (o.configUrl.rfind("https://", 0) != 0) {
