@@ -15,6 +15,8 @@
 void LevelComplete_TruckPacking::PackMachines_In_Truck() {
     if (started_) return;
     started_ = true;
+    // The far camera of the level's start, which has the truck and the restaurant in view.
+    if (Level_Base* level = Level_Base::Instance()) level->Change_Far_Cam_target();
     startSequence(packing());
 }
 
