@@ -150,3 +150,18 @@ TEST_F(Completion, SavesAfterTheDoorsOpenGoToTheFinishedLevelsFilesAndARestartPl
     EXPECT_EQ(levelScene()->name(), "Level_02");
     EXPECT_TRUE(level().giftCoinStack);
 }
+
+TEST_F(Completion, AnAreaThatOpensAndACoinStackPlayTheirConfettiThreeMetresAbove) {
+    start(1);
+    LevelComplete_Celebration& c = party();
+    giveCash(100);
+    bh::Object* found = world->findByPath("Level_01/Level/Pads/TablePad_1");
+    ASSERT_NE(found, nullptr);
+    bh::Object& pad = *found;
+    player().setPosition(pad.position());
+    ASSERT_TRUE(runUntil([&] { return c.ConfetiExplosion_Unlock->isPlaying(); }, 10));
+    EXPECT_GT(c.ConfetiExplosion_Unlock->object().position().y, 2.9f);
+    c.ShowConfetiRain_WithCoinStack(pad);
+    EXPECT_TRUE(c.ConfetiRain->isPlaying());
+    EXPECT_NEAR((c.ConfetiRain->object().position() - pad.position()).y, 3.0f, 1e-4f);
+}
