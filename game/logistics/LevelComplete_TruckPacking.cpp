@@ -1,6 +1,7 @@
 #include "game/logistics/LevelComplete_TruckPacking.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/data/Register.h"
@@ -71,16 +72,25 @@ bh::Sequence LevelComplete_TruckPacking::packing() {
         while (!OneTime && flight.isActive()) co_await bh::nextFrame();
         OneTime = true;
         bh::Log::debug("i_counter_A");
-        if (counter == reals) {
-            popUpOpened = true;
-            if (UI_NewItemPopUp* popUp = UI_NewItemPopUp::Instance())
-                popUp->Activate();
-            else
-                bh::Log::error(
-                    "the new-item pop-up is not in the game scene; the next level "
-                    "cannot be reached from here");
-        }
+        if (counter == reals) openPopUp();
     }
+    // Fewer copies than real objects (a data error --check-scenes reports): the count never
+    // reaches the real objects, and the player would be left standing at the truck.
+    if (!popUpOpened) {
+        bh::Log::error("level data: " + std::to_string(copies) + " gather-able copies for " +
+                       std::to_string(reals) + " real objects; the pop-up opens after the last");
+        openPopUp();
+    }
+}
+
+void LevelComplete_TruckPacking::openPopUp() {
+    popUpOpened = true;
+    if (UI_NewItemPopUp* popUp = UI_NewItemPopUp::Instance())
+        popUp->Activate();
+    else
+        bh::Log::error(
+            "the new-item pop-up is not in the game scene; the next level cannot be "
+            "reached from here");
 }
 
 void LevelComplete_TruckPacking::MachineReached_InTruck() {

@@ -32,5 +32,6 @@ class LevelComplete_TruckPacking : public Helper_Systems::Singleton<LevelComplet
 
   private:
     bh::Sequence packing();
+    void openPopUp();
     bool started_ = false;
 };

@@ -165,3 +165,11 @@ TEST_F(Completion, AnAreaThatOpensAndACoinStackPlayTheirConfettiThreeMetresAbove
     EXPECT_TRUE(c.ConfetiRain->isPlaying());
     EXPECT_NEAR((c.ConfetiRain->object().position() - pad.position()).y, 3.0f, 1e-4f);
 }
+
+TEST_F(Completion, FewerCopiesThanRealObjectsStillOpenThePopUpAfterTheLastCopy) {
+    start(1);
+    level().All_Objs_GatherAble.pop_back();
+    complete();
+    ASSERT_TRUE(runUntil([&] { return popUp().shownCount == 1; }, 90)) << "not left at the truck";
+    EXPECT_EQ(packing().counter, static_cast<int>(level().All_Objs_GatherAble.size()));
+}
