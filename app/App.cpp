@@ -16,6 +16,7 @@
 #include "app/DiningCommands.h"
 #include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/ProgressionCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
@@ -260,6 +261,7 @@ void App::registerCommands() {
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
     addEconomyCommands(*this, driver_);
+    addProgressionCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
