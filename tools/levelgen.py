@@ -581,7 +581,7 @@ def ui_root():
                                           comp("UIText", {"text": "", "fontSize": 52,
                                                           "color": "#ffe9a8"})])])
     settings = obj("SettingButton", id_="settingButton", comps=[
-        rect([1, 1], [1, 1], [130, 130], [-90, -110]),
+        rect([1, 1], [1, 1], [120, 120], [-120, -120]),
         comp("UIImage", {"sprite": "Gear", "color": "#ffffff"}),
         comp("UIButton", {"pressedScale": 0.9}), comp("UI_ButtonsAnimationHandler")])
     gameplay = obj("GamePlay", id_="gameplayPanel", comps=[
