@@ -35,7 +35,7 @@ PLAYER_STEPS = [(5, 40), (7, 90), (9, 160), (11, 0)]
 PAD_SIZE = 1.1       # metres, a pad's square tile
 PAD_HEIGHT = 0.04
 PAD_COLOUR = "#3a7bd5"
-UPGRADE_COLOUR = "#5fb85a"
+UPGRADE_COLOUR = "#f28b30"
 FILL_COLOUR = "#ffd23f"
 
 
@@ -75,23 +75,28 @@ def unlock_pad(g, pid, pos, area_ref, price, active=True):
 
 
 def pop_canvas(g, pid, with_counts):
-    """The pop-up over an upgrade pad: the product icon and, for machines, the capacity and the
-    products on the shelf."""
-    texts = [g.obj("Icon", id_=pid + "_icon", comps=[
-        g.rect([0.5, 1], [0.5, 1], [70, 70], [0, -45]),
-        g.comp("UIImage", {"preserveAspect": True})])]
+    """The pop-up over an upgrade pad: the product icon, the level, capacity and next price (or
+    MAX), and for machines the capacity and the products on the shelf side by side."""
+    texts = [
+        g.obj("Icon", id_=pid + "_icon", comps=[
+            g.rect([0.5, 1], [0.5, 1], [70, 70], [0, -45]),
+            g.comp("UIImage", {"preserveAspect": True})]),
+        g.obj("Info", id_=pid + "_info", comps=[
+            g.rect([0, 0.5], [1, 0.5], [-10, 110], [0, 0]),
+            g.comp("UIText", {"text": "", "fontSize": 28, "bold": True, "color": "#4a2c1a"})]),
+    ]
     if with_counts:
         texts += [
             g.obj("Capacity", id_=pid + "_cap", comps=[
-                g.rect([0, 0], [0.5, 0], [0, 60], [0, 40]),
-                g.comp("UIText", {"text": "0", "fontSize": 44, "bold": True, "color": "#4a2c1a"})]),
+                g.rect([0, 0], [0.5, 0], [0, 50], [0, 30]),
+                g.comp("UIText", {"text": "0", "fontSize": 40, "bold": True, "color": "#4a2c1a"})]),
             g.obj("OnShelf", id_=pid + "_shelf", comps=[
-                g.rect([0.5, 0], [1, 0], [0, 60], [0, 40]),
-                g.comp("UIText", {"text": "0", "fontSize": 44, "bold": True, "color": "#3a7bd5"})]),
+                g.rect([0.5, 0], [1, 0], [0, 50], [0, 30]),
+                g.comp("UIText", {"text": "0", "fontSize": 40, "bold": True, "color": "#3a7bd5"})]),
         ]
     return g.obj("PopCanvas", id_=pid + "_canvas", pos=[0, 2.2, 0], scale=[0, 0, 0], comps=[
         g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
-        g.rect([0.5, 0.5], [0.5, 0.5], [180, 160]),
+        g.rect([0.5, 0.5], [0.5, 0.5], [220, 260 if with_counts else 210]),
         g.comp("UIImage", {"sprite": "RoundedRect", "color": [1, 1, 1, 0.92]}),
     ], children=texts)
 
@@ -101,7 +106,8 @@ def upgrade_pad(g, pid, pos, pad_type, fields, area_ref=None, with_counts=False,
     f = {"SpriteAndText_Area": g.ref(pid + "_label"), "CoinDropPos": g.ref(pid + "_drop"),
          "Fill": g.ref(pid + "_fill"),
          "Upgrade_Cost_Text": g.ref(pid + "_price", "Text3D"),
-         "LevelUpgrade_Text": g.ref(pid + "_level", "Text3D")}
+         "LevelUpgrade_Text": g.ref(pid + "_level", "Text3D"),
+         "PopInfo_Text": g.ref(pid + "_info", "UIText")}
     if with_counts:
         f["Max_ProductCapacity_Text"] = g.ref(pid + "_cap", "UIText")
         f["Curr_ProductCapacity_Text"] = g.ref(pid + "_shelf", "UIText")
@@ -110,7 +116,11 @@ def upgrade_pad(g, pid, pos, pad_type, fields, area_ref=None, with_counts=False,
     pop = {"canvas_Img": g.ref(pid + "_canvas"), "ItemImg": g.ref(pid + "_icon", "UIImage")}
     if area_ref:
         pop["unlockedParameters_Base"] = area_ref
-    comps.append(g.comp("AreaPopCanvasTrigger", pop))
+    # The pop-up has a trigger of its own: it still shows "MAX" once the pad's collider is off.
+    children.append(g.obj("PopZone", id_=pid + "_pop", comps=[
+        g.comp("BoxCollider", {"isTrigger": True, "size": [PAD_SIZE + 0.4, 1.0, PAD_SIZE + 0.4],
+                               "center": [0, 0.5, 0]}),
+        g.comp("AreaPopCanvasTrigger", pop)]))
     children.append(pop_canvas(g, pid, with_counts))
     return g.obj(pad_type.replace("_System", "Pad"), id_=pid, pos=pos, layer=LAYER_STATIONS,
                  active=active, comps=comps, children=children)

@@ -51,13 +51,13 @@ std::string FileHandler::GetPath(std::string_view base) {
     return path;
 }
 
-bool FileHandler::WriteFile(const std::string& file, std::string_view content) {
+bool FileHandler::WriteFile(const std::string& file, std::string_view content, std::string* error) {
     if (inMemory()) {
         memory().files[file] = std::string(content);
         return true;
     }
     bh::FileResult r = bh::DataFolder::writeFileAtomic(folder(), file, content);
-    if (!r.ok()) bh::Log::error("progress file not saved, the last saved one stands: " + r.message);
+    if (!r.ok() && error) *error = r.message;
     return r.ok();
 }
 

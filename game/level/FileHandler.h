@@ -23,8 +23,10 @@ class FileHandler {
     static std::string fileName(std::string_view base);
     /// The file's full path (a memory-only store answers "memory:<file name>"); logged at debug.
     static std::string GetPath(std::string_view base);
-    /// Replaces the file with `content`; false (logged, the old file kept) on a write error.
-    static bool WriteFile(const std::string& file, std::string_view content);
+    /// Replaces the file with `content`; false on a write error (the old file stands), with the
+    /// reason in `error` when given.
+    static bool WriteFile(const std::string& file, std::string_view content,
+                          std::string* error = nullptr);
     /// The whole text of the file; Missing when there is none.
     static ReadStatus ReadFile(const std::string& file, std::string& out);
     static bool IsFile_Exist(std::string_view base);

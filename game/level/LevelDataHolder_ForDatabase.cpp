@@ -1,6 +1,7 @@
 #include "game/level/LevelDataHolder_ForDatabase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <nlohmann/json.hpp>
 
@@ -18,27 +19,69 @@
 
 namespace {
 
-using OJ = nlohmann::ordered_json;
 using J = nlohmann::json;
+
+/// The records' text, member by member in field order, compact: what a JSON writer of plain
+/// records gives, without building a document first (a save runs at every landed coin).
+class RecordWriter {
+  public:
+    explicit RecordWriter(std::string& out) : out_(out) {}
+    void begin() {
+        out_ += '{';
+        first_ = true;
+    }
+    void end() {
+        out_ += '}';
+        first_ = false;
+    }
+    void key(const char* k) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += k;
+        out_ += "\":";
+    }
+    void number(const char* k, int v) {
+        key(k);
+        char buf[16];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        (void)ec;
+        out_.append(buf, end);
+    }
+    void boolean(const char* k, bool v) {
+        key(k);
+        out_ += v ? "true" : "false";
+    }
+    void null(const char* k) {
+        key(k);
+        out_ += "null";
+    }
+    void reference(const char* k, const bh::Component* c) {
+        if (!c) return null(k);
+        key(k);
+        out_ += J(bh::World::pathInScene(c->object())).dump();
+    }
+    void step(const char* k, const Upgrade_Order& o) {
+        key(k);
+        begin();
+        number("UpgradationCost", o.UpgradationCost);
+        number("Max_Capacity_of_Products", o.Max_Capacity_of_Products);
+        number("Current_Capacity_of_Products", o.Current_Capacity_of_Products);
+        number("CurrentActive_Products", o.CurrentActive_Products);
+        number("Curr_UpgradationCost", o.Curr_UpgradationCost);
+        end();
+    }
+    /// Between two records of the Items array.
+    void next() { out_ += ','; }
+
+  private:
+    std::string& out_;
+    bool first_ = true;
+};
 using Kind = LevelDataHolder_ForDatabase::Kind;
 
 int index(Kind k) {
     return static_cast<int>(k);
-}
-
-OJ refJson(const bh::Component* c) {
-    if (!c) return nullptr;
-    return bh::World::pathInScene(c->object());
-}
-
-OJ stepJson(const Upgrade_Order& o) {
-    OJ j = OJ::object();
-    j["UpgradationCost"] = o.UpgradationCost;
-    j["Max_Capacity_of_Products"] = o.Max_Capacity_of_Products;
-    j["Current_Capacity_of_Products"] = o.Current_Capacity_of_Products;
-    j["CurrentActive_Products"] = o.CurrentActive_Products;
-    j["Curr_UpgradationCost"] = o.Curr_UpgradationCost;
-    return j;
 }
 
 bool intOf(const J& rec, const char* key, int& out) {
@@ -89,15 +132,15 @@ StackNames stackNames(Kind k) {
     }
 }
 
-OJ stackJson(Kind k, const Database_Parameters_Stack_Upgrade& r) {
+void stackJson(Kind k, const Database_Parameters_Stack_Upgrade& r, RecordWriter& w) {
     StackNames n = stackNames(k);
-    OJ j = OJ::object();
-    j[n.reference] = nullptr;
-    j[n.step] = stepJson(r.current_Order);
-    j["Max_Capacity_of_Product_in_Player"] = r.Max_Capacity_of_Product_in_Player;
-    j["Curr_Capacity_of_Product_in_Player"] = r.Curr_Capacity_of_Product_in_Player;
-    j["Current_Player_UpgradeLevel"] = r.Current_Player_UpgradeLevel;
-    return j;
+    w.begin();
+    w.null(n.reference);
+    w.step(n.step, r.current_Order);
+    w.number("Max_Capacity_of_Product_in_Player", r.Max_Capacity_of_Product_in_Player);
+    w.number("Curr_Capacity_of_Product_in_Player", r.Curr_Capacity_of_Product_in_Player);
+    w.number("Current_Player_UpgradeLevel", r.Current_Player_UpgradeLevel);
+    w.end();
 }
 
 template <class L>
@@ -111,14 +154,15 @@ Database_Parameters_Stack_Upgrade stackRecord(L& ladder) {
 
 template <class L>
 void composeStacks(Kind k, const std::vector<bh::Ref<L>>& ladders,
-                   std::vector<Database_Parameters_Stack_Upgrade>& records, OJ& items) {
+                   std::vector<Database_Parameters_Stack_Upgrade>& records, RecordWriter& w) {
     records.clear();
     for (const bh::Ref<L>& ref : ladders) {
+        if (!records.empty()) w.next();
         // An entry whose ladder has gone still takes its place, so later records keep theirs.
         Database_Parameters_Stack_Upgrade r;
         if (L* l = ref.get()) r = stackRecord(*l);
         records.push_back(r);
-        items.push_back(stackJson(k, r));
+        stackJson(k, r, w);
     }
 }
 
@@ -193,11 +237,13 @@ std::string LevelDataHolder_ForDatabase::baseName(Kind kind) {
 }
 
 std::string LevelDataHolder_ForDatabase::compose(Kind kind) {
-    OJ items = OJ::array();
+    std::string text = "{\"Items\":[";
+    RecordWriter w(text);
     switch (kind) {
         case Kind::Unlock:
             database_Parameters_Unlock.clear();
             for (const auto& ref : unlockedParameters_Bases_of_Level) {
+                if (!database_Parameters_Unlock.empty()) w.next();
                 Database_Parameter_Unlock r;
                 if (UnlockedParameters_Base* a = ref.get()) {
                     r.unlockedParameters_Base = a;
@@ -207,47 +253,48 @@ std::string LevelDataHolder_ForDatabase::compose(Kind kind) {
                     r.IsPrimaryUnlocked = a->IsPrimaryUnlocked;
                 }
                 database_Parameters_Unlock.push_back(r);
-                OJ j = OJ::object();
-                j["unlockedParameters_Base"] = refJson(r.unlockedParameters_Base.get());
-                j["areaStatus"] = static_cast<int>(r.areaStatus);
-                j["Area_Unlock_Cost"] = r.Area_Unlock_Cost;
-                j["isUnlockedOnce"] = r.isUnlockedOnce;
-                j["IsPrimaryUnlocked"] = r.IsPrimaryUnlocked;
-                items.push_back(std::move(j));
+                w.begin();
+                w.reference("unlockedParameters_Base", r.unlockedParameters_Base.get());
+                w.number("areaStatus", static_cast<int>(r.areaStatus));
+                w.number("Area_Unlock_Cost", r.Area_Unlock_Cost);
+                w.boolean("isUnlockedOnce", r.isUnlockedOnce);
+                w.boolean("IsPrimaryUnlocked", r.IsPrimaryUnlocked);
+                w.end();
             }
             break;
         case Kind::Upgrade:
             database_Parameters_Updrade.clear();
             for (const auto& ref : productionArea_Upgrades) {
+                if (!database_Parameters_Updrade.empty()) w.next();
                 Database_Parameter_Upgrades r;
                 if (ProductionArea_Upgrade_Parameters* l = ref.get()) {
                     r.current_upgrade_Orders = l->current_upgrade_Orders;
                     r.Current_UpgradeLevel = l->Current_UpgradeLevel;
                 }
                 database_Parameters_Updrade.push_back(r);
-                OJ j = OJ::object();
-                j["productionArea_Upgrade"] = nullptr;
-                j["current_upgrade_Orders"] = stepJson(r.current_upgrade_Orders);
-                j["Max_Capacity_of_Products"] = r.Max_Capacity_of_Products;
-                j["UpgradeCost"] = r.UpgradeCost;
-                j["Current_UpgradeLevel"] = r.Current_UpgradeLevel;
-                items.push_back(std::move(j));
+                w.begin();
+                w.null("productionArea_Upgrade");
+                w.step("current_upgrade_Orders", r.current_upgrade_Orders);
+                w.number("Max_Capacity_of_Products", r.Max_Capacity_of_Products);
+                w.number("UpgradeCost", r.UpgradeCost);
+                w.number("Current_UpgradeLevel", r.Current_UpgradeLevel);
+                w.end();
             }
             break;
         case Kind::Player:
-            composeStacks(kind, player_Upgrade_Parameters, database_Parameters_Player_Upgrades,
-                          items);
+            composeStacks(kind, player_Upgrade_Parameters, database_Parameters_Player_Upgrades, w);
             break;
         case Kind::Waiter:
             composeStacks(kind, waiterAI_Upgrade_Parameters, database_Parameters_Waiter_Upgrades,
-                          items);
+                          w);
             break;
         case Kind::Worker:
             composeStacks(kind, workerAI_Upgrade_Parameters, database_Parameters_Worker_Upgrades,
-                          items);
+                          w);
             break;
     }
-    return JsonHelper::ToJson(items);
+    text += "]}";
+    return text;
 }
 
 std::string LevelDataHolder_ForDatabase::fileText(Kind kind) {
@@ -262,7 +309,24 @@ void LevelDataHolder_ForDatabase::save(Kind kind) {
         return;
     }
     std::string name = FileHandler::fileName(baseName(kind));
-    if (FileHandler::WriteFile(name, compose(kind))) ++saves_[index(kind)];
+    std::string text = compose(kind);
+    // A landing that changed nothing since the charge before it was saved writes nothing.
+    std::string& last = written_[index(kind)];
+    if (text == last && lastWrittenName_[index(kind)] == name) return;
+    std::string error;
+    if (!FileHandler::WriteFile(name, text, &error)) {
+        // Saves come many times a second while a pad is paid: one line until it works again.
+        if (!writeFailing_[index(kind)])
+            bh::Log::error("progress file " + name +
+                           " not saved, the last saved one stands: " + error);
+        writeFailing_[index(kind)] = true;
+        return;
+    }
+    if (writeFailing_[index(kind)]) bh::Log::warning("progress file " + name + " saved again");
+    writeFailing_[index(kind)] = false;
+    ++saves_[index(kind)];
+    last = std::move(text);
+    lastWrittenName_[index(kind)] = name;
 }
 
 void LevelDataHolder_ForDatabase::Save_UnlockPrems() {

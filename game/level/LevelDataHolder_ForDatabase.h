@@ -82,5 +82,9 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
     std::string apply(Kind kind, const nlohmann::json& items);
     bool read_[kKinds] = {};
     bool badNameReported_[kKinds] = {};
+    bool writeFailing_[kKinds] = {};
     int saves_[kKinds] = {};
+    /// The text last written for each kind (and to which file), so an unchanged save is skipped.
+    std::string written_[kKinds];
+    std::string lastWrittenName_[kKinds];
 };

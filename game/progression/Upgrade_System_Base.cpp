@@ -3,6 +3,7 @@
 #include "engine/data/Register.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Text3D.h"
+#include "engine/ui/UIText.h"
 #include "game/progression/UpgradeLadder_Base.h"
 
 bool Upgrade_System_Base::acceptsPayment() const {
@@ -29,6 +30,16 @@ void Upgrade_System_Base::Update_LevelUpgrade_UI_Text() {
     if (UpgradeLadder_Base* l = ladder())
         if (bh::Text3D* t = LevelUpgrade_Text.get())
             t->text = std::to_string(l->Current_UpgradeLevel + 1);
+    refreshPopInfo();
+}
+
+void Upgrade_System_Base::refreshPopInfo() {
+    bh::UIText* t = PopInfo_Text.get();
+    UpgradeLadder_Base* l = ladder();
+    if (!t || !l) return;
+    t->text = "LEVEL " + std::to_string(l->Current_UpgradeLevel + 1) + "\nCAPACITY " +
+              std::to_string(l->currentStep().Max_Capacity_of_Products) + "\n" +
+              (acceptsPayment() ? "NEXT " + std::to_string(CurrentCost) : std::string("MAX"));
 }
 
 void Upgrade_System_Base::Update_Currency(int amount) {
@@ -36,6 +47,7 @@ void Upgrade_System_Base::Update_Currency(int amount) {
         Interacting = false;
         if (bh::Text3D* t = Upgrade_Cost_Text.get()) t->text = "Max";
         refreshFill(0);
+        refreshPopInfo();
         return;
     }
     if (amount > 0) current_Dedutcable_Amount = amount;
@@ -43,6 +55,7 @@ void Upgrade_System_Base::Update_Currency(int amount) {
     if (CurrentCost <= 0) Interacting = false;
     showNumber(Upgrade_Cost_Text.get(), CurrentCost);
     refreshFill(CurrentCost);
+    refreshPopInfo();
     if (amount > 0) {
         // The cash of this step is saved by the wallet now; the price paid with it is too.
         if (UpgradeLadder_Base* l = ladder()) l->currentStep().Curr_UpgradationCost = CurrentCost;
@@ -78,4 +91,5 @@ BH_REGISTER_COMPONENT_BASE(Upgrade_System_Base, PayPad_Base) {
     type.field("current_Dedutcable_Amount", &U::current_Dedutcable_Amount);
     type.field("Upgrade_Cost_Text", &U::Upgrade_Cost_Text);
     type.field("LevelUpgrade_Text", &U::LevelUpgrade_Text);
+    type.field("PopInfo_Text", &U::PopInfo_Text);
 }

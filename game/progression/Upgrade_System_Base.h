@@ -4,6 +4,9 @@
 #include "game/progression/PayPad_Base.h"
 
 class UpgradeLadder_Base;
+namespace bh {
+class UIText;
+}
 
 class Upgrade_System_Base : public PayPad_Base {
     BH_COMPONENT(Upgrade_System_Base)
@@ -11,6 +14,9 @@ class Upgrade_System_Base : public PayPad_Base {
     int current_Dedutcable_Amount = 0;      ///< the step charged by the last payment
     bh::Ref<bh::Text3D> Upgrade_Cost_Text;  ///< price of the current step, or "Max"
     bh::Ref<bh::Text3D> LevelUpgrade_Text;  ///< the ladder's level, 1-based
+    /// The pop-up's summary (not in the pad's logic): level, capacity, and the next price or
+    /// "MAX".
+    bh::Ref<bh::UIText> PopInfo_Text;
 
     /// Brings the pad up from its ladder's current step.
     virtual void Initialize();
@@ -30,4 +36,5 @@ class Upgrade_System_Base : public PayPad_Base {
     /// Saves the ladder's file when a step's remaining price changes.
     virtual void saveRemaining() {}
     void complete();
+    void refreshPopInfo();
 };

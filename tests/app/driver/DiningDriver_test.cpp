@@ -8,11 +8,12 @@
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-dining";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-dining");
     fs::remove_all(dir);
     // Level 2 (index 1) with its three tables bought: the first three records of its unlock
     // file (its tables come first); the other areas keep their level data.

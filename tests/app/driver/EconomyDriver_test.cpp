@@ -8,11 +8,12 @@
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(EconomyDriver, TheWalletReadsBackAsItCountsAndTheCoinsFly) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-economy";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-economy");
     fs::remove_all(dir);
     app::Options o;
     o.headless = o.driver = true;

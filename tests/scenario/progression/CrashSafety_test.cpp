@@ -86,10 +86,13 @@ void expectWhole(const std::filesystem::path& p, size_t records) {
 TEST(CrashSafety, KillsAtRandomMomentsDuringOverAThousandSavesTearNoFileAndLoseNoFinishedSave) {
     bhtest::TempFolder dir;
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    // Each child is killed after a random number of finished saves and a random part of a save
+    // more, so the kills fall at every point of a write however fast the disk is.
+    std::uniform_int_distribution<int> savesBeforeKill(0, 24);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
     int32_t lastSaved = kStart;  // the price after the last save known to have finished
     int saves = 0, rounds = 0;
-    while ((saves < 1000 || rounds < 20) && rounds < 300) {
+    while (saves < 1000 && rounds < 400) {
         ++rounds;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -107,6 +110,10 @@ TEST(CrashSafety, KillsAtRandomMomentsDuringOverAThousandSavesTearNoFileAndLoseN
         EXPECT_TRUE(restored == lastSaved || restored == lastSaved - 1)
             << "round " << rounds << ": restored " << restored << ", last saved " << lastSaved;
         lastSaved = restored;
+        for (int n = savesBeforeKill(rng), v = 0; n > 0 && readInt(fds[0], v); --n) {
+            lastSaved = v;
+            ++saves;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;

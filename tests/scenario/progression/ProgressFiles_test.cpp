@@ -219,3 +219,26 @@ TEST_F(ProgressFiles, ARestartBringsBackEveryAreaLadderShelfPadAndTheBalance) {
     EXPECT_EQ(tray(1)->CurrentActive_Products, 3);
     EXPECT_EQ(trayPad(1).Upgrade_Cost_Text->text, std::to_string(trayPad(1).CurrentCost));
 }
+
+TEST_F(ProgressFiles, AFailedWriteIsLoggedOnceKeepsTheLastFileAndTheGameGoesOn) {
+    start(2);
+    setCash(1000);
+    // A folder where the unlock file belongs: no file can be renamed over it.
+    const std::filesystem::path target = dir.path() / "AreaStatusFile_Unlock_1.json";
+    std::filesystem::remove(target);
+    std::filesystem::create_directories(target / "in-the-way");
+    bhtest::LogCapture log;
+    ASSERT_TRUE(payUntil(
+        tablePad(2), [&] { return tablePad(2).CurrentCost <= 60; }, 10));
+    runFor(1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("AreaStatusFile_Unlock_1.json not saved"), std::string::npos)
+        << log.lines[0];
+    std::filesystem::remove_all(target);
+    ASSERT_TRUE(payUntil(
+        tablePad(2), [&] { return tablePad(2).CurrentCost <= 50; }, 10));
+    runFor(1);
+    EXPECT_TRUE(log.contains("AreaStatusFile_Unlock_1.json saved again"));
+    nlohmann::json doc = nlohmann::json::parse(file("AreaStatusFile_Unlock_1.json"));
+    EXPECT_EQ(doc["Items"][1]["Area_Unlock_Cost"], tablePad(2).CurrentCost);
+}

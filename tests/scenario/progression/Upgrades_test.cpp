@@ -2,6 +2,9 @@
 // land after the last step, the shelf keeping its products, the player's capacity.
 #include "engine/physics/Collider.h"
 #include "engine/render/Text3D.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "game/progression/AreaPopCanvasTrigger.h"
 #include "tests/scenario/progression/ProgressionScene.h"
 
 using Upgrades = ProgressionScene;
@@ -19,11 +22,13 @@ TEST_F(Upgrades, ATrayClimbsItsThreeStepsToMaxAndCoinsLandingAfterTheLastDoNothi
     runFor(1);
     EXPECT_EQ(pad.Upgrade_Cost_Text->text, "100");
     EXPECT_EQ(pad.LevelUpgrade_Text->text, "2");
+    EXPECT_EQ(pad.PopInfo_Text->text, "LEVEL 2\nCAPACITY 12\nNEXT 100");
     EXPECT_EQ(l.current_upgrade_Orders.Max_Capacity_of_Products, 12);
     ASSERT_TRUE(payUntil(
         pad, [&] { return l.Current_UpgradeLevel == 2; }, 10));
     EXPECT_EQ(pad.Upgrade_Cost_Text->text, "Max");
     EXPECT_EQ(pad.LevelUpgrade_Text->text, "3");
+    EXPECT_EQ(pad.PopInfo_Text->text, "LEVEL 3\nCAPACITY 16\nMAX");
     EXPECT_FALSE(pad.getComponent<bh::Collider>()->enabled());
     EXPECT_EQ(l.current_upgrade_Orders.Max_Capacity_of_Products, 16);
     // Coins still landing, or landing again, at the top change nothing and save nothing higher.
@@ -40,6 +45,9 @@ TEST_F(Upgrades, ATrayClimbsItsThreeStepsToMaxAndCoinsLandingAfterTheLastDoNothi
     pad.OnTriggerEnter(playerCollider());
     runFor(1);
     EXPECT_EQ(purse().CashAmount, cash) << "a pad at the top takes nothing";
+    // Its pop-up still opens, saying MAX.
+    auto& pop = *pad.object().findChild("PopZone")->getComponent<AreaPopCanvasTrigger>();
+    EXPECT_FLOAT_EQ(pop.canvas_Img->localScale.x, 0.0125f);
 }
 
 TEST_F(Upgrades, AnUpgradedShelfKeepsItsProductsAndGainsRoom) {
@@ -79,4 +87,21 @@ TEST_F(Upgrades, ThePlayersUpgradesRaiseTheCarryingCapacityAtOnceTheLastOneToo) 
     EXPECT_EQ(pad.Upgrade_Cost_Text->text, "Max");
     EXPECT_EQ(pad.LevelUpgrade_Text->text, "4");
     EXPECT_FALSE(pad.getComponent<bh::Collider>()->enabled());
+}
+
+TEST_F(Upgrades, StandingOnAnUpgradePadPopsItsCanvasWithTheAreasProductIcon) {
+    start(2);
+    Area_Upgrade_System& pad = trayPad(2);  // cooker 2 is locked, its pad hidden
+    EXPECT_FALSE(pad.object().activeInHierarchy());
+    Area_Upgrade_System& open = trayPad(1);
+    auto& pop = *open.object().findChild("PopZone")->getComponent<AreaPopCanvasTrigger>();
+    EXPECT_EQ(pop.canvas_Img->localScale.x, 0.0f);
+    stepOn(open);
+    runFor(0.5);
+    EXPECT_FLOAT_EQ(pop.canvas_Img->localScale.x, 0.0125f);
+    EXPECT_TRUE(pop.ItemImg->object().activeSelf());
+    EXPECT_EQ(pop.ItemImg->sprite.name, "Icon_Burger");
+    away();
+    runFor(0.5);
+    EXPECT_EQ(pop.canvas_Img->localScale.x, 0.0f);
 }
