@@ -130,6 +130,38 @@ TEST_F(Waiters, ThrowProductsNobodyNeedsAndLeaveTheBinOnceTheirListIsEmpty) {
     EXPECT_TRUE(bin()->SendNext_Waiter);
 }
 
+TEST_F(Waiters, ClosingGapsWhileItemsLeaveEndsWithEveryItemInItsPlaceAndTheFlagsCleared) {
+    startWithOneWaiter({});
+    WaiterAI_TableServing& w = *waiter(1);
+    ItemReciver_Waiter_AI& s = carriedBy(w);
+    s.CurrentRecievingCapacity = 5;
+    giveTo(w, *trayFor(RawMaterial::Burger), 5);
+    const int starts = s.closeUpStarts();
+    // Three takers one frame apart, the way tables take products: each closes the gap after it.
+    std::vector<bh::Object*> taken;
+    for (int i = 0; i < 3; ++i) {
+        bh::Object* item = s.getAppListItem(RawMaterial::Burger);
+        ASSERT_NE(item, nullptr);
+        s.decreaseCounter();
+        s.RemoveProductFromList(RawMaterial::Burger, *item);
+        item->setParent(nullptr, true);
+        taken.push_back(item);
+        s.ReqReArangeStack();
+        frame();
+    }
+    EXPECT_EQ(s.closeUpStarts(), starts + 1);
+    ASSERT_TRUE(
+        runUntil([&] { return !s.coroutineStackArange_Running && !s.coroutineStackScale; }, 3));
+    runFor(2 * flight());
+    ASSERT_EQ(s.AllProductsAvalible.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        bh::Vec3 d = s.AllProductsAvalible[static_cast<size_t>(i)]->object().localPosition -
+                     s.slotPosition(i);
+        EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 1e-6f) << i;
+    }
+    for (bh::Object* item : taken) PoolingManager::Instance()->Destroy(RawMaterial::Burger, *item);
+}
+
 struct LabelCase {
     int capacity, items;
     const char* label;
