@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/ProductPooling_base.h"
 #include "game/dining/AICharacterControl.h"
+#include "game/progression/PayPad_Base.h"
 #include "game/progression/UnlockedParameters_Table.h"
 #include "tests/scenario/staff/StaffScene.h"
 
@@ -160,6 +161,28 @@ TEST_F(Waiters, ClosingGapsWhileItemsLeaveEndsWithEveryItemInItsPlaceAndTheFlags
         EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 1e-6f) << i;
     }
     for (bh::Object* item : taken) PoolingManager::Instance()->Destroy(RawMaterial::Burger, *item);
+}
+
+TEST_F(Waiters, AreHiredOnTheirPadAndCarryWhatTheirLadderAllows) {
+    staffHired = false;
+    start(3);
+    WaiterAI_TableServing& w = *waiter(1);
+    ASSERT_FALSE(w.object().activeInHierarchy());
+    purse().AddCash(2000);
+    auto* hirePad = get<PayPad_Base>("Staff/WaiterPad_1");
+    ASSERT_NE(hirePad, nullptr);
+    player().setPosition(hirePad->object().position());
+    ASSERT_TRUE(runUntil([&] { return w.object().activeInHierarchy(); }, 60));
+    away();
+    EXPECT_EQ(carriedBy(w).CurrentRecievingCapacity, 3);
+    // Once a table is queued, its first idle check sends it out.
+    ASSERT_TRUE(runUntil([&] { return w.Enum_waiterStatus == WaiterStatus::Serving; }, 60));
+    auto* upgradePad = get<PayPad_Base>("Staff/WaiterUpgradePad_1");
+    ASSERT_NE(upgradePad, nullptr);
+    EXPECT_TRUE(upgradePad->object().activeInHierarchy());
+    player().setPosition(upgradePad->object().position());
+    ASSERT_TRUE(runUntil([&] { return carriedBy(w).CurrentRecievingCapacity == 4; }, 60));
+    away();
 }
 
 struct LabelCase {
