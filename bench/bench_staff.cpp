@@ -2,9 +2,9 @@
 // worker bought, the box truck supplying the pile, the box worker feeding the cookers, the
 // waiters carrying products to the tables and the bin, customers eating and leaving; the coin
 // stacks are collected a second after they appear (nobody else plays). One iteration is one
-// simulated frame (1/60 s) after thirty minutes of warm-up. Counters: allocations per frame, the
-// groups served, the helpers' errands, the walks they gave up and the products thrown away in the
-// measured frames.
+// simulated frame (1/60 s) after fifty minutes of warm-up (every pool at its peak). Counters:
+// allocations per frame, the groups served, the helpers' errands, the walks they gave up and the
+// products thrown away in the measured frames.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -141,7 +141,7 @@ void BM_StaffedLevel5(benchmark::State& state) {
         state.SkipWithError("Level_05 did not load with its tables and helpers");
         return;
     }
-    for (int i = 0; i < 30 * 60 * 60; ++i) room.frame();  // thirty simulated minutes of warm-up
+    for (int i = 0; i < 50 * 60 * 60; ++i) room.frame();  // fifty simulated minutes of warm-up
     if (state.range(0) == 0) room.dropProgressHolder();
     const long groupsBefore = room.groups();
     const long long errandsBefore = room.errands(), thrownBefore = room.thrown();

@@ -201,7 +201,8 @@ def level(n, ctx):
     ])
 
     out, areas, waiter_ladders, worker_ladders = [], [], [], []
-    # Waiters on the right wall, beside the tables; box workers below the box pile.
+    # Waiters on the right wall, beside the tables; box workers below the box pile, two metres
+    # past the player's upgrade pad.
     for k, price in enumerate(WAITER_PRICES[n], start=1):
         objs, area, ladder = hire(g, progression, "Waiter", k, [hw - 1.5, 0, 1.0 - 2.0 * (k - 1)], price)
         out += objs
@@ -209,7 +210,7 @@ def level(n, ctx):
         waiter_ladders.append(ladder)
     px, _, pz = places["BoxPallet"]
     for k, price in enumerate(BOX_WORKER_PRICES[n], start=1):
-        objs, area, ladder = hire(g, progression, "BoxWorker", k, [px + 1.2 * (k - 1), 0, 2.0], price)
+        objs, area, ladder = hire(g, progression, "BoxWorker", k, [px + 1.2 * (k - 1), 0, pz - 5.0], price)
         out += objs
         areas.append(area)
         worker_ladders.append(ladder)

@@ -8,9 +8,14 @@
 #include "engine/data/Register.h"
 
 void WorkerAI::Start() {
+    record();
+}
+
+void WorkerAI::record() {
     LastPos = object().position();
     CurrPos = LastPos;
     animator_ = object().getComponentInChildren<bh::Animator>(true);
+    recorded_ = true;
 }
 
 void WorkerAI::FollowSlot(bh::Object& slot) {
@@ -21,6 +26,8 @@ void WorkerAI::FollowSlot(bh::Object& slot) {
 void WorkerAI::FixedUpdate() {
     bh::Object* slot = target.get();
     if (!slot) return;
+    // A physics step may come before the first frame: start from where it stands.
+    if (!recorded_) record();
     bh::Object& self = object();
     CurrPos = self.position();
     bh::Vec3 d = CurrPos - LastPos;

@@ -29,6 +29,8 @@ class WorkerAI : public bh::Component, public EscortFollower {
     float blend() const { return blend_; }
 
   private:
+    void record();
     bh::Ref<bh::Animator> animator_;
     float blend_ = 0;
+    bool recorded_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/ProductPooling_base.h"
 #include "game/dining/AICharacterControl.h"
+#include "game/progression/PayPad_Base.h"
 #include "game/progression/UnlockedParameters_Table.h"
 #include "tests/scenario/staff/StaffScene.h"
 
@@ -128,6 +129,60 @@ TEST_F(Waiters, ThrowProductsNobodyNeedsAndLeaveTheBinOnceTheirListIsEmpty) {
     EXPECT_EQ(bin()->thrownCount(), 3);
     EXPECT_EQ(pool.createdCount(), static_cast<int>(pool.Free_Pool.size()));
     EXPECT_TRUE(bin()->SendNext_Waiter);
+}
+
+TEST_F(Waiters, ClosingGapsWhileItemsLeaveEndsWithEveryItemInItsPlaceAndTheFlagsCleared) {
+    startWithOneWaiter({});
+    WaiterAI_TableServing& w = *waiter(1);
+    ItemReciver_Waiter_AI& s = carriedBy(w);
+    s.CurrentRecievingCapacity = 5;
+    giveTo(w, *trayFor(RawMaterial::Burger), 5);
+    const int starts = s.closeUpStarts();
+    // Three takers one frame apart, the way tables take products: each closes the gap after it.
+    std::vector<bh::Object*> taken;
+    for (int i = 0; i < 3; ++i) {
+        bh::Object* item = s.getAppListItem(RawMaterial::Burger);
+        ASSERT_NE(item, nullptr);
+        s.decreaseCounter();
+        s.RemoveProductFromList(RawMaterial::Burger, *item);
+        item->setParent(nullptr, true);
+        taken.push_back(item);
+        s.ReqReArangeStack();
+        frame();
+    }
+    EXPECT_EQ(s.closeUpStarts(), starts + 1);
+    ASSERT_TRUE(
+        runUntil([&] { return !s.coroutineStackArange_Running && !s.coroutineStackScale; }, 3));
+    runFor(2 * flight());
+    ASSERT_EQ(s.AllProductsAvalible.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        bh::Vec3 d = s.AllProductsAvalible[static_cast<size_t>(i)]->object().localPosition -
+                     s.slotPosition(i);
+        EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 1e-6f) << i;
+    }
+    for (bh::Object* item : taken) PoolingManager::Instance()->Destroy(RawMaterial::Burger, *item);
+}
+
+TEST_F(Waiters, AreHiredOnTheirPadAndCarryWhatTheirLadderAllows) {
+    staffHired = false;
+    start(3);
+    WaiterAI_TableServing& w = *waiter(1);
+    ASSERT_FALSE(w.object().activeInHierarchy());
+    purse().AddCash(2000);
+    auto* hirePad = get<PayPad_Base>("Staff/WaiterPad_1");
+    ASSERT_NE(hirePad, nullptr);
+    player().setPosition(hirePad->object().position());
+    ASSERT_TRUE(runUntil([&] { return w.object().activeInHierarchy(); }, 60));
+    away();
+    EXPECT_EQ(carriedBy(w).CurrentRecievingCapacity, 3);
+    // Once a table is queued, its first idle check sends it out.
+    ASSERT_TRUE(runUntil([&] { return w.Enum_waiterStatus == WaiterStatus::Serving; }, 60));
+    auto* upgradePad = get<PayPad_Base>("Staff/WaiterUpgradePad_1");
+    ASSERT_NE(upgradePad, nullptr);
+    EXPECT_TRUE(upgradePad->object().activeInHierarchy());
+    player().setPosition(upgradePad->object().position());
+    ASSERT_TRUE(runUntil([&] { return carriedBy(w).CurrentRecievingCapacity == 4; }, 60));
+    away();
 }
 
 struct LabelCase {
