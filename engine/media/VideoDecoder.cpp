@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <mutex>
 
 namespace bh {
 
@@ -96,7 +97,11 @@ struct VideoDecoder::Impl {
     }
 };
 
-VideoDecoder::VideoDecoder() = default;
+VideoDecoder::VideoDecoder() {
+    // FFmpeg's own lines go nowhere: what matters reaches the log through our errors.
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::open(const std::string& path, std::string& error) {

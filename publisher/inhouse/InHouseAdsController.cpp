@@ -51,6 +51,7 @@ void InHouseAdsController::onAnswer(bh::HttpResponse r) {
         return;
     }
     inHouseGamesData = std::move(doc);
+    ++version_;
     state_ = "downloaded";
     error_.clear();
     bh::Log::debug("SaraData_A_" + inHouseGamesData.toJson());

@@ -52,6 +52,8 @@ class InHouseAdsController : public bh::Component {
     const std::string& catalogueState() const { return state_; }
     const std::string& lastError() const { return error_; }
     int downloads() const { return downloads_; }
+    /// Raised whenever a downloaded catalogue replaces the one in use.
+    int catalogueVersion() const { return version_; }
 
   private:
     void onAnswer(bh::HttpResponse r);
@@ -59,4 +61,5 @@ class InHouseAdsController : public bh::Component {
     std::string state_ = "built-in";
     std::string error_;
     int downloads_ = 0;
+    int version_ = 0;
 };

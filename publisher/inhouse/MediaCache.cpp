@@ -114,12 +114,12 @@ fs::path MediaCache::store(std::string_view url, MediaKind kind, std::string_vie
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const fs::path target = folder_ / name;
+    remove(url, kind);  // a copy under another extension goes, and so does a link in the way
     if (!bh::DataFolder::isPlainFileName(name) || !isInside(target)) {
         if (error) *error = "the cache path leaves the cache folder";
         bh::Log::error("[QL] media cache: refused a path outside " + folder_.string());
         return {};
     }
-    remove(url, kind);  // a copy under another extension goes
     bh::DataFolder::removeLeftoverTemporaries(folder_, name);
     bh::FileResult r = bh::DataFolder::writeFileAtomic(folder_, name, bytes);
     if (!r.ok()) {

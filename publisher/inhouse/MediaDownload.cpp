@@ -24,16 +24,14 @@ bh::Sequence downloadWithRetries(bh::Component& owner, std::string url, double t
         request.timeoutSeconds = timeoutSeconds;
         request.maxBodyBytes = maxBytes;
         request.maxRedirects = 3;
-        bh::HttpClient& http = owner.world().system<bh::HttpClient>();
-        const bh::HttpClient::RequestId id =
-            http.send(std::move(request), [answer](bh::HttpResponse r) { *answer = std::move(r); });
-        // The request goes with the sequence: a stopped load leaves nothing running.
-        struct CancelOnExit {
-            bh::HttpClient& http;
-            bh::HttpClient::RequestId id;
-            ~CancelOnExit() { http.cancel(id); }
-        } cancel{http, id};
-        co_await bh::waitUntil([answer] { return answer->has_value(); });
+        // A load stopped while waiting leaves its request to finish into `answer`, which
+        // nobody reads any more.
+        owner.world().system<bh::HttpClient>().send(
+            std::move(request), [answer](bh::HttpResponse r) { *answer = std::move(r); });
+        // The predicate holds a plain pointer: a temporary with a shared_ptr in a co_await
+        // expression is released twice by g++ 12's coroutines.
+        const std::optional<bh::HttpResponse>* slot = answer.get();
+        co_await bh::waitUntil([slot] { return slot->has_value(); });
         if (!stillWanted()) co_return;
         bh::HttpResponse& r = **answer;
         last = Download{};

@@ -58,6 +58,12 @@ void UI_InHouseAd::OnDisable() {
     state_ = "off";
 }
 
+void UI_InHouseAd::Update() {
+    if (state_ != "none") return;
+    InHouseAdsController* c = InHouseAdsController::Instance.get();
+    if (c && c->catalogueVersion() != catalogueSeen_) runSelection();
+}
+
 void UI_InHouseAd::stopAll() {
     // A disabled card neither times nor selects, and whatever its loads answer later is dropped.
     Quit_CoRoutine();
@@ -86,6 +92,7 @@ bh::Sequence UI_InHouseAd::Init() {
         InHouseSingleData* entry = controller ? controller->GetUnoccupiedAd() : nullptr;
         if (!entry) {
             state_ = "none";
+            catalogueSeen_ = controller ? controller->catalogueVersion() : -1;
             break;
         }
         inHouseAdPriority = entry->inHouseAdPriority;

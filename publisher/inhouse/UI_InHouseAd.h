@@ -9,7 +9,8 @@
 // card's loads carry a generation, so a late answer for an earlier card is dropped; a card is
 // reported only when it was visible; disabling the card stops its selection as well as its
 // timer; when a whole pass finds nothing to show, the next pass waits AdRefreshTime seconds;
-// the button opens only store links (StoreLink), and any other link is logged once.
+// the button opens only store links (StoreLink), and any other link is logged once; a card
+// that found no entry (the catalogue was not there yet) selects again when a catalogue arrives.
 #include <optional>
 #include <set>
 #include <string>
@@ -53,6 +54,7 @@ class UI_InHouseAd : public bh::Component {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     void GetItPressed();
     void ActiveDeactive(InHouseAdPriority priority);
@@ -80,6 +82,7 @@ class UI_InHouseAd : public bh::Component {
     void stopAll();
     void report(const char* kind);
     bool reportedThisCard_ = false;
+    int catalogueSeen_ = -1;  // the catalogue version of the selection that found no entry
     bh::SeqHandle selection_;
     bool inSelection_ = false;
     bool skipped_ = false;
