@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop/SceneRenderer.h"
+#include "app/desktop/TextureCache.h"
 #include "app/desktop/UiPainter.h"
 #include "app/desktop/UiRenderer.h"
 #include "engine/render/RenderList.h"
@@ -51,6 +52,7 @@ class FrameRenderer {
     SceneRenderer scene_;
     UiPainter painter_;
     UiRenderer ui_;
+    TextureCache textures_;
     std::unique_ptr<ImDrawList> worldList_;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int targetW_ = 0, targetH_ = 0;

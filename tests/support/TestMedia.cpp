@@ -11,6 +11,7 @@ extern "C" {
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,7 +59,7 @@ std::string makeJpeg(int width, int height, Rgb colour) {
 }
 
 std::string makeVideo(int width, int height, int fps, double seconds,
-                      const std::vector<Rgb>& colours, std::string* error) {
+                      const std::vector<Rgb>& colours, std::string* error, bool movingBar) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return std::string();
@@ -110,6 +111,12 @@ std::string makeVideo(int width, int height, int fps, double seconds,
                 toYuv(c, y, u, v);
                 for (int row = 0; row < height; ++row)
                     std::fill_n(frame->data[0] + row * frame->linesize[0], width, y);
+                if (movingBar) {
+                    const int x = i * width / std::max(frames, 1);
+                    for (int row = 0; row < height; ++row)
+                        std::fill_n(frame->data[0] + row * frame->linesize[0] + x,
+                                    std::min(8, width - x), 235);
+                }
                 for (int row = 0; row < height / 2; ++row) {
                     std::fill_n(frame->data[1] + row * frame->linesize[1], width / 2, u);
                     std::fill_n(frame->data[2] + row * frame->linesize[2], width / 2, v);

@@ -15,8 +15,10 @@ struct Rgb {
 std::string makePng(int width, int height, Rgb colour);
 std::string makeJpeg(int width, int height, Rgb colour);
 /// An MP4 of `seconds` at `fps`, `width` x `height`; frame i has colours[i * size / frames].
+/// With `movingBar`, a white bar crosses the frames from left to right over the whole video.
 /// Empty when the encoder is not there (the message in `error`).
 std::string makeVideo(int width, int height, int fps, double seconds,
-                      const std::vector<Rgb>& colours, std::string* error = nullptr);
+                      const std::vector<Rgb>& colours, std::string* error = nullptr,
+                      bool movingBar = false);
 
 }  // namespace bhtest
