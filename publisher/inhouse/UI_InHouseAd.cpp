@@ -168,6 +168,7 @@ void UI_InHouseAd::SetupAdWithVideo(InHouseSingleData& entry) {
     const std::string url = entry.videoURLs[static_cast<size_t>(entry.videoCounter)];
     const uint64_t generation = ++generation_;
     reportedThisCard_ = false;
+    state_ = "loading";  // before the load: a cached video calls back at once
     if (videoDownloader) {
         videoDownloader->isPrepared = false;
         bh::Ref<UI_InHouseAd> self(this);
@@ -185,7 +186,6 @@ void UI_InHouseAd::SetupAdWithVideo(InHouseSingleData& entry) {
     targetURL = entry.gameURL;
     currActiveAd = entry;
     currIcon_Video_URL = url;
-    state_ = "loading";
     bh::Log::debug("SetupAdWithVideo_F");
     ShowNew_Ad_In_Few_Seconds();
     bh::Log::debug("SetupAdWithVideo_G");

@@ -75,25 +75,28 @@ TEST_F(Card, EachKindOfMediaIsCachedUnderItsHashAndShownOrNot) {
         std::string cached;  // the cache file's extension; "" for nothing cached
         size_t requests;     // requests for the media path
         bhtest::Rgb colour;  // of a shown picture
+        std::string served;  // the path the server sees, when it differs
     };
     const Case cases[] = {
-        {"a PNG", "/media/a.png", 0, true, "png", 1, kRed},
-        {"a JPEG", "/media/b.jpg", 0, true, "jpg", 1, kGreen},
+        {"a PNG", "/media/a.png", 0, true, "png", 1, kRed, ""},
+        {"dots in the path", "/media/x/../../media/a.png", 0, true, "png", 1, kRed, "/media/a.png"},
+        {"a JPEG", "/media/b.jpg", 0, true, "jpg", 1, kGreen, ""},
         {"a name in the query string", "/media/pic?name=../../AreaStatusFile_Unlock_0.json", 0,
-         true, "png", 1, kRed},
-        {"a progress file's name", "/AreaStatusFile_Unlock_0.json", 0, true, "png", 1, kGreen},
-        {"an empty name", "/media/", 0, true, "png", 1, kRed},
-        {"a picture that does not decode", "/media/broken.png", 0, false, "", 3, {}},
-        {"two failures, then a picture", "/media/flaky.png", 0, true, "png", 3, kGreen},
-        {"a short video", "/media/clip.mp4", 1, true, "mp4", 1, {}},
-        {"a 30 MB video", "/media/huge.mp4", 1, false, "", 1, {}},
+         true, "png", 1, kRed, ""},
+        {"a progress file's name", "/AreaStatusFile_Unlock_0.json", 0, true, "png", 1, kGreen, ""},
+        {"an empty name", "/media/", 0, true, "png", 1, kRed, ""},
+        {"a picture that does not decode", "/media/broken.png", 0, false, "", 3, {}, ""},
+        {"two failures, then a picture", "/media/flaky.png", 0, true, "png", 3, kGreen, ""},
+        {"a short video", "/media/clip.mp4", 1, true, "mp4", 1, {}, ""},
+        {"a 30 MB video", "/media/huge.mp4", 1, false, "", 1, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bhtest::TempFolder dataFolder;
         dataFolder.write("AreaStatusFile_Unlock_0.json", "[\"progress\"]");
         const std::string media = url(c.path);
-        const std::string serverPath = c.path.substr(0, c.path.find('?'));
+        const std::string serverPath =
+            c.served.empty() ? c.path.substr(0, c.path.find('?')) : c.served;
         const size_t before = server.requestCount(serverPath);
         serveCatalogue(
             {entry("com.quillory.other", c.priority, media, storeLink("com.quillory.other"))});
@@ -267,6 +270,35 @@ TEST_F(Card, DisablingStopsTheSelectionAndAPassOverNothingWaits) {
     w.runFor(3);
     EXPECT_EQ(w.controller->inHouseGamesData.bundleCounter, position);
     EXPECT_EQ(w.card->state(), "off");
+}
+
+TEST_F(Card, RandomEntriesComeOutAsPicturesAndVideosAboutEvenly) {
+    std::string error;
+    server.answer(
+        "/media/one.mp4",
+        bhtest::reply(200, bhtest::makeVideo(32, 32, 10, 1.0, {kBlue}, &error), "video/mp4"));
+    nlohmann::json e = {{"inHouseAdPriority", 2},
+                        {"bundleId", "com.q.r"},
+                        {"gameURL", storeLink("com.q.r")},
+                        {"iconURLs", {url("/media/a.png")}},
+                        {"videoURLs", {url("/media/one.mp4")}}};
+    serveCatalogue({e.dump()}, 1);
+    PromoWorld w(data, server);
+    w.open(url("/catalogue.json"));
+    int pictures = 0, videos = 0;
+    uint64_t seen = 0;
+    w.runUntil(
+        [&] {
+            if (w.card->generation() != seen && w.card->state() == "shown") {
+                seen = w.card->generation();
+                (w.card->currAdPriority == InHouseAdPriority::Video ? videos : pictures)++;
+            }
+            return pictures + videos >= 60;
+        },
+        400, 30);
+    EXPECT_EQ(pictures + videos, 60);
+    EXPECT_GE(pictures, 15);
+    EXPECT_GE(videos, 15);
 }
 
 TEST_F(Card, CrossPromotionOffInTheConfigurationNeverSelects) {
