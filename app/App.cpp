@@ -9,12 +9,14 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AdsCommands.h"
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
 #include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
 #include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/ProgressionCommands.h"
 #include "app/PromoCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
@@ -32,6 +34,7 @@
 #include "sdk/analytics/GameAnalytics.h"
 #include "sdk/consent/TrackingConsent.h"
 #include "sdk/console/LogConsole.h"
+#include "sdk/mediation/Mediation.h"
 
 namespace app {
 
@@ -92,6 +95,15 @@ bool App::init() {
     if (!options_.meminfo.empty()) world_->system<bh::DeviceMemory>().reportPath = options_.meminfo;
     if (options_.network == "online") world_->system<bh::NetworkReachability>().script(true);
     if (options_.network == "offline") world_->system<bh::NetworkReachability>().script(false);
+    if (!options_.adsScript.empty()) {
+        sdk::MediationScript script;
+        std::string error;
+        if (!script.applyFile(options_.adsScript, error)) {
+            std::cerr << "bunhouse: --ads-script " << error << "\n";
+            return false;
+        }
+        world_->system<sdk::Mediation>().setScript(std::move(script));
+    }
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
@@ -251,9 +263,11 @@ void App::registerCommands() {
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
     addEconomyCommands(*this, driver_);
+    addProgressionCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
+    addAdsCommands(*this, driver_);
     addPromoCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);

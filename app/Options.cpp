@@ -47,6 +47,8 @@ const char* usageText() {
            "  --console-code CODE  the log console's corner code, digits 1 to 4 (\"\" disables)\n"
            "  --meminfo FILE       read the memory figures from FILE instead of /proc/meminfo\n"
            "  --network STATE      internet reachability: online, offline or system (default)\n"
+           "  --ads-script FILE    how the ad mediation stand-in fills, fails and is answered\n"
+           "                       (rules one a line; see docs/ads.md)\n"
            "  --rebuild-gather-lists SCENE OUT\n"
            "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
@@ -163,6 +165,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.network = v == "system" ? "" : v;
+        } else if (a == "--ads-script") {
+            if (!value(o.adsScript)) return false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;

@@ -35,6 +35,7 @@ struct Options {
     std::optional<std::string> consoleCode;  ///< the log console's access code ("" disables it)
     std::string meminfo;                     ///< a memory report read instead of /proc/meminfo
     std::string network;                     ///< "online" or "offline": scripted reachability
+    std::string adsScript;  ///< the ad mediation stand-in's rules (sdk/mediation/MediationScript.h)
     /// A run with nobody to press the privacy screen's Accept: --accept-terms, --seconds,
     /// headless without the driver, --bench-render.
     bool acceptsTermsItself() const {

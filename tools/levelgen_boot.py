@@ -3,8 +3,9 @@
 The boot scene shows the loading bar and the privacy screen with its age question, and holds the
 publisher's long-lived components under one root, "Quillory" (QL.Quillory keeps that root alive
 across the switch to the game scene): the configuration client, the ad set-up with the built-in
-configuration, the ads facade, the resume handlers, the analytics gate and the tracking-consent
-prompt's screen on a canvas of its own.
+configuration, the ads facade, the resume handlers, the analytics gate, the ad network managers
+and the inactivity ads, and the tracking-consent prompt's screen on a canvas of its own. The
+overlay holds the ad loading panel and the rewarded offer panels.
 
 files() writes the built-in configuration, assets/config/QLProfile.json: the remote document's
 format, with no key and no id in it (those come only from the publisher's server).
@@ -194,8 +195,49 @@ def publisher_root(g):
             g.obj("Connectivity", comps=[
                 g.comp("QL_PingResponce", {"host": "", "pingAddress": PING_ADDRESS}),
                 g.comp("DeviceInfo")]),
+            *ad_managers(g),
             consent_prompt(g),
         ])
+
+
+def ad_managers(g):
+    """The ads layer's long-lived parts: the facade's event hub, the AppLovin manager (on our
+    mediation stand-in), the AdMob shell and the inactivity ads."""
+    return [
+        g.obj("QuilloryAdsAPI_Core", comps=[g.comp("QuilloryAdsAPI_Core")]),
+        g.obj("ApplovinAdManager", comps=[g.comp("ApplovinAdManager")]),
+        g.obj("AdMobAdsManager", comps=[
+            g.comp("AdMobAdsManager"), g.comp("AdmobAppOpenImplementation"),
+            g.comp("AdmobBannerImplementation"), g.comp("AdmobInterstitialImplementation"),
+            g.comp("AdmobRewardedImplementation")]),
+        g.obj("InactivityAds", comps=[g.comp("InactivityAdsController")]),
+    ]
+
+
+def ad_panels(g):
+    """The overlay's ad panels: the 2-second loading panel before full-screen ads, the rewarded
+    offer with its yes and no buttons, and the 10-second placeholder ad."""
+    loading_panel = g.obj("AdLoadingPanel", id_="adLoadingPanel", active=False, comps=[
+        g.rect([0, 0], [1, 1]), g.comp("UIImage", {"color": [0.96, 0.73, 0.23, 1]}),
+        g.comp("UI_AdLoadingPanel", {"Logo": g.ref("adLoadingLogo", "UIImage")})], children=[
+        g.obj("Logo", id_="adLoadingLogo", comps=[
+            g.rect([0.5, 0.5], [0.5, 0.5], [420, 420], [0, 160]),
+            g.comp("UIImage", {"sprite": "Logo", "preserveAspect": True})]),
+        text(g, "Text", "Loading ad...", [0, -180], [800, 90], 60, INK)])
+    offer = card(g, "RewardedOffer", [860, 520], [0, 0], id_="rewardedOffer", children=[
+        text(g, "Title", "Watch an ad for a reward?", [0, 150], [800, 90], 52),
+        button(g, "YesButton", "Yes", [-170, -140], [300, 120], GREEN, 56, id_="offerYes"),
+        button(g, "NoButton", "No", [170, -140], [300, 120], BLUE, 56, id_="offerNo")])
+    dummy = card(g, "PlaceholderAd", [860, 520], [0, 0], id_="placeholderAd", children=[
+        text(g, "Title", "Ad", [0, 150], [800, 90], 60),
+        text(g, "Countdown", "10", [0, -20], [800, 140], 120, id_="placeholderCount")])
+    dummy["components"].append(g.comp("QL_DummyRewardedUIAdPanel", {
+        "CountDownText": g.ref("placeholderCount", "UIText")}))
+    return [loading_panel, offer, dummy,
+            g.obj("RewardedAdPanel", comps=[g.comp("QL_RewardedAdPanel", {
+                "YesBtn": g.ref("offerYes", "UIButton"), "NoBtn": g.ref("offerNo", "UIButton"),
+                "DummyRewardedPanel": g.ref("rewardedOffer"),
+                "_UI_DummyRewardedAdPanel": g.ref("placeholderAd", "QL_DummyRewardedUIAdPanel")})])]
 
 
 def card(g, name, size, pos, children, id_=None, active=False, colour=(0.1, 0.08, 0.06, 0.92)):
@@ -232,7 +274,8 @@ def overlay(g):
     return g.obj("PresistanceCanvas", comps=[
         g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 100}),
         g.rect([0, 0], [1, 1]),
-        g.comp("PresistanceCanvas.QL_PresistanceUIManager", {"gameIcon": "Logo"}),
+        g.comp("PresistanceCanvas.QL_PresistanceUIManager", {
+            "gameIcon": "Logo", "uI_AdLoadingPanel": g.ref("adLoadingPanel", "UI_AdLoadingPanel")}),
         g.comp("PresistanceCanvas.QL_WarningManager", {
             "OkBtn": g.ref("warningOk", "UIButton"), "WarningpanelWithOkbtn": g.ref("warningPanel"),
             "WarningMessageTxt": g.ref("warningText", "UIText"), "PromptMsg": g.ref("prompt"),
@@ -247,7 +290,7 @@ def overlay(g):
             "NeverButton": g.ref("rateNever", "UIButton")}),
         g.comp("QL_RateUs")], children=[
         warning, internet, checking, rate, prompt,
-        g.obj("VersionDisplay", comps=[g.comp("QL_VersionDisplay")])])
+        g.obj("VersionDisplay", comps=[g.comp("QL_VersionDisplay")]), *ad_panels(g)])
 
 
 def console(g):

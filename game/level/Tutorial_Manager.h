@@ -18,6 +18,9 @@ class Tutorial_Manager
     virtual void Boxes_Delivered_To_Cooker() {}
     virtual void Burger_delivered_at_Table() {}
     virtual void Coin_Picked() {}
+    // Step reports from the unlock pads (level index 0 only).
+    virtual void Cooker_Unlocked() {}
+    virtual void Table_Unlocked() {}
 
     // The guide path under the player; the wallet draws it to the completion pad once the
     // balance covers the completion cost.

@@ -29,6 +29,7 @@ class EconomyScene : public DiningScene {
         ASSERT_NE(root, nullptr) << scene << " did not load";
         root->All_Objs_GatherAble.clear();
         root->Actual_GatherAble_Objs.clear();
+        if (everyAreaOpen) openEveryArea();
     }
     /// The same, then the first frame; the player stands far from everything.
     void loadInGame(int level, uint64_t seed = 1) {
