@@ -1,8 +1,9 @@
-"""Cross-promotion content of the boot scene: one root, "InHouseAds", that holds the catalogue
-controller (it keeps the root alive across the switch to the game scene) and, on a canvas of its
-own, the promotion card: the promoted game's name, its picture or video, and a button with a
-caption. The card stays transparent until the configuration turns cross-promotion on and a
-catalogue entry's media is ready.
+"""Cross-promotion content: in the boot scene one root, "InHouseAds", with the catalogue
+controller (it keeps the root alive across the switch to the game scene); in the game scene, on
+a canvas of its own, the promotion card: the promoted game's name, its picture or video, and a
+button with a caption. The card decides when it is enabled whether cross-promotion is on, so it
+sits in the game scene, which opens after the configuration's fetch has had its chance and again
+for every level; it stays transparent until a catalogue entry's media is ready.
 
 Imported by tools/levelgen.py; see load_extensions() there for the hooks.
 """
@@ -61,8 +62,12 @@ def card(g):
 def boot(ctx):
     g = ctx["gen"]
     return [g.obj("InHouseAds", comps=[
-        g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 90}),
-        g.rect([0, 0], [1, 1]),
         g.comp("InHouseAdsController", {"IsTesting": False, "Live_URL": LIVE_CATALOGUE_URL,
-                                        "Test_URL": TEST_CATALOGUE_URL})],
-        children=[card(g)])]
+                                        "Test_URL": TEST_CATALOGUE_URL})])]
+
+
+def game(ctx):
+    g = ctx["gen"]
+    return [g.obj("InHouseAdCanvas", comps=[
+        g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 20}),
+        g.rect([0, 0], [1, 1])], children=[card(g)])]
