@@ -28,7 +28,7 @@ TEST(PromoDriver, ReportsTheCatalogueTheCardItsVideoAndTheCache) {
         EXPECT_TRUE(game.init());
         bh::Log::setLevel(bh::LogLevel::Off);
         EXPECT_TRUE(game.startGame());
-        std::istringstream in("promo\nrun 2\npromo\n");
+        std::istringstream in("promo\nrun 3\npromo\n");
         std::ostringstream out;
         game.serveDriver(in, out);
         std::istringstream lines(out.str());
