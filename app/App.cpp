@@ -18,6 +18,7 @@
 #include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/ProgressionCommands.h"
+#include "app/PromoCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "app/StaffCommands.h"
@@ -108,6 +109,7 @@ bool App::init() {
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
+    if (!options_.promoMedia.empty()) showPromoMedia(*world_, options_.promoMedia);
     ga::GameAnalytics::setUrlOverride(options_.analyticsUrl);
     // Only now: the scene manager reads the build list of the assets folder when it is made.
     world_->system<bh::SceneManager>().addLoadFailed(
@@ -270,6 +272,7 @@ void App::registerCommands() {
     addConnectivityCommands(*this, driver_);
     addAdsCommands(*this, driver_);
     addCompletionCommands(*this, driver_);
+    addPromoCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

@@ -41,6 +41,7 @@ const char* usageText() {
            "  --analytics-url URL  analytics collector (https) instead of the configured one\n"
            "  --config-url URL     fetch the remote configuration from URL (https)\n"
            "  --ca-file FILE       trust the certificates in FILE (PEM) as well as the system's\n"
+           "  --promo-media FILE   show a local PNG, JPEG or MP4 on the promotion card (demos)\n"
            "  --consent STATUS     the tracking-consent answer: authorized (default), denied,\n"
            "                       restricted or not-determined\n"
            "  --accept-terms       accept the privacy screen's terms as soon as it allows\n"
@@ -136,6 +137,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--ca-file") {
             if (!value(o.caFile)) return false;
+        } else if (a == "--promo-media") {
+            if (!value(o.promoMedia)) return false;
         } else if (a == "--consent") {
             if (!value(v)) return false;
             sdk::TrackingAuthorizationStatus status;
