@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ const int kCosts[] = {400, 900, 1600, 2600, 4000};
 }  // namespace
 
 TEST(CompletionDriver, LevelsOneToFiveAndTheReplayAreFinishedInARow) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-completion";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-completion");
     fs::remove_all(dir);
     Session s(dir);
     std::map<int, nlohmann::json> filesAtPopUp;
