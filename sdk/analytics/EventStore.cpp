@@ -190,13 +190,17 @@ void EventStore::trim() {
         sqlite3_bind_text(oldest, 1, currentSession_.data(),
                           static_cast<int>(currentSession_.size()), SQLITE_STATIC);
         if (sqlite3_step(oldest) != SQLITE_ROW) break;
-        std::string session = reinterpret_cast<const char*>(sqlite3_column_text(oldest, 0));
+        // A session of NULL (a queue file not of our making) matches no row to delete.
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(oldest, 0));
+        if (!text) break;
+        std::string session = text;
         sqlite3_reset(oldest);
         sqlite3_bind_text(drop, 1, session.data(), static_cast<int>(session.size()), SQLITE_STATIC);
         bool dropped = sqlite3_step(drop) == SQLITE_DONE;
-        trimmed_ += sqlite3_changes(db_);
+        int changes = sqlite3_changes(db_);
+        trimmed_ += changes;
         sqlite3_reset(drop);
-        if (!dropped || !recount()) break;
+        if (!dropped || changes == 0 || !recount()) break;
     }
     sqlite3_finalize(oldest);
     sqlite3_finalize(drop);
