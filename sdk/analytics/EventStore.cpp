@@ -87,6 +87,25 @@ bool EventStore::recount() {
     return ok;
 }
 
+// SQLite writes its main file in whole pages and reads a page cut short as if the missing bytes
+// were zeros, which the quick check does not notice: a file cut inside its last page (a copy
+// that broke off, a full disk) would hand out events with their last bytes zeroed.
+bool EventStore::wholePages(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return true;  // not there yet: SQLite makes it
+    sqlite3_stmt* s = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK &&
+              sqlite3_step(s) == SQLITE_ROW;
+    const int64_t page = ok ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    if (page <= 0 || size % static_cast<uint64_t>(page) == 0) return true;
+    bh::Log::warning("[GA] queue database " + file.filename().string() + " is cut short (" +
+                     std::to_string(size) + " bytes, not whole pages of " + std::to_string(page) +
+                     ")");
+    return false;
+}
+
 bool EventStore::open(const std::filesystem::path& file, std::string& error) {
     close();
     file_ = file;
@@ -102,6 +121,7 @@ bool EventStore::open(const std::filesystem::path& file, std::string& error) {
                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
                      "ok";
             sqlite3_finalize(check);
+            ok = ok && wholePages(file);
         }
         ok = ok && exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
              exec(kSchema) && prepareAll() && recount();

@@ -82,6 +82,7 @@ class EventStore {
     bool prepareAll();
     void finalizeAll();
     bool recount();
+    bool wholePages(const std::filesystem::path& file);
     void trim();
     std::string lastError() const;
 

@@ -1,0 +1,200 @@
+// Every file the game writes, written by a child process that is killed with SIGKILL at random
+// moments, over and over: after each kill the file reads back whole, as the last completed
+// write or the one under way, never torn, never kept aside as unreadable, and no progress goes
+// back further than the last completed write. A file joins with one entry in kFiles.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/core/Context.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PrefStore.h"
+#include "publisher/boot/QL_JSON_Controller.h"
+#include "sdk/analytics/EventStore.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// One file the game writes: how the game writes value `n` into `dir`, and how the game reads
+/// it back (nothing when the file reads as missing or unreadable).
+struct WrittenFile {
+    const char* name;
+    std::function<void(const fs::path& dir, int64_t n)> write;
+    std::function<std::optional<int64_t>(const fs::path& dir)> read;
+};
+
+void PrintTo(const WrittenFile& f, std::ostream* os) {
+    *os << f.name;
+}
+
+// Padding that makes each write span several pages, and that encodes the value, so a torn or
+// mixed file cannot pass for a whole one.
+std::string padding(int64_t n) {
+    std::string one = "<" + std::to_string(n) + ">";
+    std::string out;
+    while (out.size() < 6000 + static_cast<size_t>(n % 997) * 7) out += one;
+    return out;
+}
+
+std::optional<int64_t> prefsRead(const fs::path& dir) {
+    bh::PrefStore store;
+    store.open(dir);
+    if (!store.HasKey("Counter")) return std::nullopt;
+    int64_t n = store.GetInt("Counter");
+    if (store.GetString("Pad") != padding(n)) return std::nullopt;
+    return n;
+}
+
+void prefsWrite(const fs::path& dir, int64_t n) {
+    bh::PrefStore store;
+    store.open(dir);
+    store.SetInt("Counter", static_cast<int32_t>(n));
+    store.SetString("Pad", padding(n));
+    if (!store.Save()) _exit(3);
+}
+
+QL_JSON_Controller& controllerIn(bh::World& world, const fs::path& dir) {
+    bh::DataFolder::setDirectory(dir);
+    return *world.createObject("Controller").addComponent<QL_JSON_Controller>();
+}
+
+void configWrite(const fs::path& dir, int64_t n) {
+    bh::World world(bh::Context::current());
+    QL_JSON_Controller& c = controllerIn(world, dir);
+    c.jsonObject().DelayBTWTwoInterstitials = static_cast<int32_t>(n);
+    c.jsonObject().appLovinSettings.LovinID = padding(n);
+    if (!c.UpdateDataToLocalMemory()) _exit(3);
+}
+
+std::optional<int64_t> configRead(const fs::path& dir) {
+    if (!fs::exists(dir / QL_JSON_Controller::localFileName())) return std::nullopt;
+    bh::World world(bh::Context::current());
+    QL_JSON_Controller& c = controllerIn(world, dir);
+    c.jsonObject().DelayBTWTwoInterstitials = -1;  // the built-in document, if the copy is unusable
+    AdsNetworkData read = c.ReadDataFromLocalMemory();
+    if (read.DelayBTWTwoInterstitials < 0 ||
+        read.appLovinSettings.LovinID != padding(read.DelayBTWTwoInterstitials))
+        return std::nullopt;
+    return read.DelayBTWTwoInterstitials;
+}
+
+// The analytics queue: value n is n events stored, each write one transaction of one event.
+std::optional<int64_t> queueRead(const fs::path& dir) {
+    ga::EventStore store;
+    std::string error;
+    if (!fs::exists(dir / "q.sqlite") || !store.open(dir / "q.sqlite", error)) return std::nullopt;
+    int64_t n = store.storedCount();
+    auto rows = store.oldest(static_cast<size_t>(n) + 1, SIZE_MAX);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].body != "{\"n\":" + std::to_string(i + 1) + "}") return std::nullopt;
+    return n;
+}
+
+void queueWrite(const fs::path& dir, int64_t n) {
+    static ga::EventStore store;
+    std::string error;
+    if (!store.isOpen() && !store.open(dir / "q.sqlite", error)) _exit(3);
+    store.add("design", "s", 1700000000, "{\"n\":" + std::to_string(n) + "}");
+    if (!store.flush()) _exit(3);
+}
+
+const WrittenFile kFiles[] = {
+    {"prefs.json", prefsWrite, prefsRead},
+    {"AdsNetworkData.json", configWrite, configRead},
+    {"q.sqlite", queueWrite, queueRead},
+};
+
+// Kills per file; BUNHOUSE_KILLS raises it for a long run.
+int killsPerFile() {
+    const char* env = std::getenv("BUNHOUSE_KILLS");
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 1000;
+}
+
+class KillSafety : public ::testing::TestWithParam<WrittenFile> {
+  protected:
+    bh::Context context;
+    bhtest::TempFolder dir;
+};
+
+TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
+    const WrittenFile& file = GetParam();
+    bh::Log::setLevel(bh::LogLevel::Off);
+    std::mt19937 random(12345);
+    // A kill lands anywhere from before the first write to several writes in.
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    int64_t last = 0;  // the value on disk after the previous round (0: none yet)
+    int writesCompleted = 0, killsMidWrite = 0;
+    const int kills = killsPerFile();
+    for (int round = 0; round < kills; ++round) {
+        int marks[2];
+        ASSERT_EQ(pipe(marks), 0);
+        fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(marks[0]);
+            bh::Context childContext;
+            bh::Log::setLevel(bh::LogLevel::Off);
+            for (int64_t n = last + 1;; ++n) {
+                file.write(dir.path(), n);
+                if (::write(marks[1], &n, sizeof n) != sizeof n) _exit(4);
+            }
+        }
+        close(marks[1]);
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << file.name << ": the writer failed by itself";
+        int64_t completed = last, mark = 0;
+        while (read(marks[0], &mark, sizeof mark) == sizeof mark) {
+            completed = mark;
+            ++writesCompleted;
+        }
+        close(marks[0]);
+
+        std::optional<int64_t> onDisk = file.read(dir.path());
+        if (completed == 0 && !onDisk) continue;  // killed before the first write ended
+        ASSERT_TRUE(onDisk) << file.name << ", kill " << round << ": unreadable after " << completed
+                            << " completed writes";
+        ASSERT_TRUE(*onDisk == completed || *onDisk == completed + 1)
+            << file.name << ", kill " << round << ": holds " << *onDisk << " after " << completed
+            << " completed writes";
+        if (*onDisk == completed + 1) ++killsMidWrite;
+        ASSERT_TRUE(dir.filesStartingWith(std::string(file.name) + ".corrupt").empty())
+            << file.name << ": a whole file was taken for unreadable";
+        last = *onDisk;
+    }
+    // Reading the file cleans up what the killed writers left half-made.
+    for (const std::string& n : dir.filesStartingWith(file.name))
+        EXPECT_EQ(n.find(".tmp-"), std::string::npos) << "left over: " << n;
+    EXPECT_GT(writesCompleted, kills / 4) << "the kills came too early to test much";
+    RecordProperty("kills", kills);
+    RecordProperty("writes", writesCompleted);
+    std::printf(
+        "%s: %d kills, %d completed writes, value %lld, %d kills between the rename "
+        "and the writer's mark\n",
+        file.name, kills, writesCompleted, static_cast<long long>(last), killsMidWrite);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, KillSafety, ::testing::ValuesIn(kFiles),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == '.') c = '_';
+                             return n;
+                         });
+
+}  // namespace
