@@ -18,8 +18,12 @@ struct Scratch {
     std::filesystem::path path;
     Scratch() {
         std::error_code ec;
-        path = std::filesystem::temp_directory_path(ec) /
-               ("bunhouse-fuzz-" + std::to_string(::getpid()));
+        // A memory file system where there is one: the targets that write files sync them,
+        // which on a disk costs milliseconds an input.
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
+            base = std::filesystem::temp_directory_path(ec);
+        path = base / ("bunhouse-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path, ec);
         std::filesystem::create_directories(path, ec);
     }
