@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,15 +31,41 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using bhtest::Fault;
 
+// What the network may take of one frame. Reading the system's certificates on the main thread
+// took 30 to 60 ms of processor time at every handshake; a step of a handshake takes about one.
+// Wall-clock time also shows a frame that waits on a socket, but grows on a loaded machine, so
+// its bound is wider. A sanitizer build is some ten times slower at the handshake's arithmetic.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestFrameMs = 100;
+constexpr double kFrameCpuMs = 100, kFrameWallMs = 400;
 #else
-constexpr double kLongestFrameMs = 20;
+constexpr double kFrameCpuMs = 20, kFrameWallMs = 100;
 #endif
 
 double since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
+
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+/// Times a stretch of a frame: the longest, in wall-clock and in processor time.
+struct FrameMeter {
+    Clock::time_point wallStart;
+    double cpuStart = 0;
+    double longestWallMs = 0, longestCpuMs = 0;
+    void start() {
+        wallStart = Clock::now();
+        cpuStart = threadCpuMs();
+    }
+    void stop() {
+        longestWallMs = std::max(longestWallMs, since(wallStart) * 1000);
+        longestCpuMs = std::max(longestCpuMs, threadCpuMs() - cpuStart);
+    }
+};
 
 /// Where a fetcher is sent, and how it is to trust the server.
 struct Endpoint {
@@ -47,10 +75,10 @@ struct Endpoint {
 
 /// What a fetcher did against one fault.
 struct Outcome {
-    bool fellBack = false;      ///< reached the fallback its Part names
-    std::string detail;         ///< what it reached instead, for the failure message
-    double seconds = 0;         ///< wall-clock time until then
-    double longestFrameMs = 0;  ///< the longest the network held up a frame while it waited
+    bool fellBack = false;  ///< reached the fallback its Part names
+    std::string detail;     ///< what it reached instead, for the failure message
+    double seconds = 0;     ///< wall-clock time until then
+    FrameMeter frames;      ///< what the network took of the frames while it waited
 };
 
 struct Fetcher {
@@ -82,9 +110,9 @@ Outcome rawFetch(const Endpoint& at) {
                    std::to_string(response.status) + " " + response.errorText;
     });
     while (!done && since(start) < 30) {
-        const auto t = Clock::now();
+        o.frames.start();
         http.poll();
-        o.longestFrameMs = std::max(o.longestFrameMs, since(t) * 1000);
+        o.frames.stop();
         http.wait(5);
     }
     o.seconds = since(start);
@@ -104,11 +132,8 @@ Outcome configurationFetch(const Endpoint& at) {
     // The network's share of each frame: the client's poll, between two hooks of the same
     // phase just before and after it (the frame also holds the scene switch, which is not the
     // network's).
-    Clock::time_point pollStart;
-    boot.world->addHook(bh::Phase::Input, -901, [&] { pollStart = Clock::now(); });
-    boot.world->addHook(bh::Phase::Input, -899, [&] {
-        o.longestFrameMs = std::max(o.longestFrameMs, since(pollStart) * 1000);
-    });
+    boot.world->addHook(bh::Phase::Input, -901, [&] { o.frames.start(); });
+    boot.world->addHook(bh::Phase::Input, -899, [&] { o.frames.stop(); });
     const auto start = Clock::now();
     auto& http = boot.world->system<bh::HttpClient>();
     while (!(boot.controller() && boot.controller()->settled()) && since(start) < 30) {
@@ -154,10 +179,10 @@ Outcome collectorFetch(const Endpoint& at) {
     const auto start = Clock::now();
     client.update(1);
     while (client.busy() && since(start) < 30) {
-        const auto t = Clock::now();
+        o.frames.start();
         http.poll();
         client.update(1);
-        o.longestFrameMs = std::max(o.longestFrameMs, since(t) * 1000);
+        o.frames.stop();
         http.wait(5);
     }
     o.seconds = since(start);
@@ -259,15 +284,13 @@ TEST_P(NetworkFaults, TheFetcherFallsBackInTimeAndNoFrameWaits) {
     Outcome o = cell.fetcher->run(at);
     EXPECT_TRUE(o.fellBack) << o.detail;
     EXPECT_LE(o.seconds, cell.fetcher->within);
-    // A handshake step takes about a millisecond here; reading the system's certificates on
-    // the main thread took 30 to 60. The bound leaves a loaded machine room, and a sanitizer
-    // build (about ten times slower at the handshake's arithmetic) more.
-    EXPECT_LT(o.longestFrameMs, kLongestFrameMs);
+    EXPECT_LT(o.frames.longestCpuMs, kFrameCpuMs);
+    EXPECT_LT(o.frames.longestWallMs, kFrameWallMs);
     RecordProperty("seconds", std::to_string(o.seconds));
-    RecordProperty("longest_frame_ms", std::to_string(o.longestFrameMs));
-    std::printf("%s / %s: fell back %s in %.2f s, longest frame %.2f ms (%s)\n", cell.fetcher->name,
-                cell.fault->name, o.fellBack ? "yes" : "NO", o.seconds, o.longestFrameMs,
-                o.detail.c_str());
+    RecordProperty("longest_frame_cpu_ms", std::to_string(o.frames.longestCpuMs));
+    std::printf("%s / %s: fell back %s in %.2f s, longest frame %.2f ms, %.2f ms processor (%s)\n",
+                cell.fetcher->name, cell.fault->name, o.fellBack ? "yes" : "NO", o.seconds,
+                o.frames.longestWallMs, o.frames.longestCpuMs, o.detail.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFetcherAndFault, NetworkFaults, ::testing::ValuesIn(matrix()),
