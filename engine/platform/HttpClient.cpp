@@ -142,6 +142,7 @@ class SystemTrust {
         });
     }
     ~SystemTrust() {
+        wait();  // a process that ends at once still has the reader running
         if (X509_STORE* s = ready()) X509_STORE_free(s);
     }
 

@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
@@ -96,9 +99,14 @@ std::optional<int64_t> queueRead(const fs::path& dir) {
     std::string error;
     if (!fs::exists(dir / "q.sqlite") || !store.open(dir / "q.sqlite", error)) return std::nullopt;
     int64_t n = store.storedCount();
-    auto rows = store.oldest(static_cast<size_t>(n) + 1, SIZE_MAX);
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].body != "{\"n\":" + std::to_string(i + 1) + "}") return std::nullopt;
+    // Every row, now and then: reading them all after each kill would make the test quadratic.
+    static int reads = 0;
+    if (++reads % 50 == 0) {
+        auto rows = store.oldest(static_cast<size_t>(n) + 1, SIZE_MAX);
+        if (static_cast<int64_t>(rows.size()) != n) return std::nullopt;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].body != "{\"n\":" + std::to_string(i + 1) + "}") return std::nullopt;
+    }
     return n;
 }
 
@@ -122,6 +130,49 @@ int killsPerFile() {
     return env && std::atoi(env) > 0 ? std::atoi(env) : 1000;
 }
 
+// Microseconds a fresh writer of `file` takes for its first write (which may open the file) and
+// three more (the median of 20), measured in a child of its own: a writer may keep the file
+// open between writes, which must not cross into the children that are killed.
+int writeMicros(const WrittenFile& file) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return 2000;
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        bh::Context childContext;
+        bh::Log::setLevel(bh::LogLevel::Off);
+        int64_t micros = 2000;
+        {
+            bhtest::TempFolder scratch;
+            const auto first = std::chrono::steady_clock::now();
+            file.write(scratch.path(), 1);
+            const int64_t firstMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - first)
+                                            .count();
+            std::vector<int64_t> times;
+            for (int n = 2; n <= 21; ++n) {
+                const auto start = std::chrono::steady_clock::now();
+                file.write(scratch.path(), n);
+                times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+            }
+            std::sort(times.begin(), times.end());
+            // A killed writer's successor starts with a first write again (opening the queue
+            // database, for one), so the window covers that and three more.
+            micros = firstMicros + 3 * times[times.size() / 2];
+        }
+        if (::write(pipeFds[1], &micros, sizeof micros) != sizeof micros) _exit(4);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    int64_t micros = 2000;
+    if (read(pipeFds[0], &micros, sizeof micros) != sizeof micros) micros = 2000;
+    close(pipeFds[0]);
+    waitpid(pid, nullptr, 0);
+    return static_cast<int>(std::clamp<int64_t>(micros, 500, 100000));
+}
+
 class KillSafety : public ::testing::TestWithParam<WrittenFile> {
   protected:
     bh::Context context;
@@ -132,8 +183,10 @@ TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
     const WrittenFile& file = GetParam();
     bh::Log::setLevel(bh::LogLevel::Off);
     std::mt19937 random(12345);
-    // A kill lands anywhere from before the first write to several writes in.
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    // A kill lands anywhere from the writer's first byte to about four writes in; the writes'
+    // time is measured first, on this machine as loaded as it is now.
+    const int window = writeMicros(file);
+    std::uniform_int_distribution<int> delayMicros(0, window);
     int64_t last = 0;  // the value on disk after the previous round (0: none yet)
     int writesCompleted = 0, killsMidWrite = 0;
     const int kills = killsPerFile();
@@ -147,18 +200,23 @@ TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
             close(marks[0]);
             bh::Context childContext;
             bh::Log::setLevel(bh::LogLevel::Off);
+            const int64_t ready = 0;
+            if (::write(marks[1], &ready, sizeof ready) != sizeof ready) _exit(4);
             for (int64_t n = last + 1;; ++n) {
                 file.write(dir.path(), n);
                 if (::write(marks[1], &n, sizeof n) != sizeof n) _exit(4);
             }
         }
         close(marks[1]);
+        int64_t mark = -1;
+        ASSERT_EQ(read(marks[0], &mark, sizeof mark), static_cast<ssize_t>(sizeof mark));
+        ASSERT_EQ(mark, 0) << "the writer did not start";
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << file.name << ": the writer failed by itself";
-        int64_t completed = last, mark = 0;
+        int64_t completed = last;
         while (read(marks[0], &mark, sizeof mark) == sizeof mark) {
             completed = mark;
             ++writesCompleted;
@@ -184,9 +242,9 @@ TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
     RecordProperty("kills", kills);
     RecordProperty("writes", writesCompleted);
     std::printf(
-        "%s: %d kills, %d completed writes, value %lld, %d kills between the rename "
-        "and the writer's mark\n",
-        file.name, kills, writesCompleted, static_cast<long long>(last), killsMidWrite);
+        "%s: %d kills within %d us of the writer's start, %d completed writes, value "
+        "%lld, %d kills between the rename and the writer's mark\n",
+        file.name, kills, window, writesCompleted, static_cast<long long>(last), killsMidWrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, KillSafety, ::testing::ValuesIn(kFiles),
