@@ -92,6 +92,7 @@ bool CollectorClient::start(const std::filesystem::path& storeFile, CollectorSet
     running_ = true;
     enabled_ = true;
     refused_ = false;
+    nextFlushAt_ = 0;
     capWarned_ = false;
     now_ = now;
     startSession(now);
@@ -244,7 +245,10 @@ void CollectorClient::pause(bool paused, double now) {
 void CollectorClient::update(double now) {
     if (!running_) return;
     now_ = now;
-    if (store_.pendingCount() > 0) store_.flush();
+    // After a failed write (a full disk) the events wait in memory and the next try comes a
+    // send interval later, not every frame.
+    if (store_.pendingCount() > 0 && now >= nextFlushAt_ && !store_.flush())
+        nextFlushAt_ = now + settings_.sendInterval;
     if (inFlight_ || !enabled_ || refused_) return;
     if (!initialised_) {
         if (now >= nextInitAt_) sendInit(now);

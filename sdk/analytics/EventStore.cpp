@@ -166,7 +166,12 @@ bool EventStore::add(std::string_view category, std::string_view session, int64_
 
 bool EventStore::flush() {
     if (!db_ || pending_.empty()) return true;
-    if (!step(begin_)) return false;
+    if (!step(begin_)) {
+        if (!writeFailureReported_)
+            bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
+        writeFailureReported_ = true;
+        return false;
+    }
     bool ok = true;
     for (const Pending& p : pending_) {
         sqlite3_bind_text(insert_, 1, p.session.data(), static_cast<int>(p.session.size()),
@@ -182,10 +187,14 @@ bool EventStore::flush() {
     }
     sqlite3_clear_bindings(insert_);
     if (!ok || !step(commit_)) {
-        bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
-        exec("ROLLBACK");
+        if (!writeFailureReported_)
+            bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
+        writeFailureReported_ = true;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    if (writeFailureReported_) bh::Log::warning("[GA] queue: writing works again");
+    writeFailureReported_ = false;
     storedCount_ += static_cast<int64_t>(pending_.size());
     storedBytes_ += pendingBytes_;
     pending_.clear();

@@ -75,7 +75,7 @@ struct Endpoint {
 
 /// What a fetcher did against one fault.
 struct Outcome {
-    bool fellBack = false;  ///< reached the fallback its Part names
+    bool fellBack = false;  ///< reached the fallback the game has for it
     std::string detail;     ///< what it reached instead, for the failure message
     double seconds = 0;     ///< wall-clock time until then
     FrameMeter frames;      ///< what the network took of the frames while it waited
