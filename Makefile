@@ -7,6 +7,8 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz`; FUZZ_TARGETS picks some (default: all).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+# Also stop each target after this many inputs (empty: only the time counts).
+FUZZ_RUNS ?=
 CMAKE_FLAGS ?=
 
 .PHONY: deps configure build play test test-asan bench clean format fuzz
@@ -43,7 +45,7 @@ fuzz:
 		-DBUNHOUSE_FUZZ=ON -DBUNHOUSE_TESTS=OFF -DBUNHOUSE_BENCH=OFF -DBUNHOUSE_DESKTOP=OFF \
 		-DBUNHOUSE_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
