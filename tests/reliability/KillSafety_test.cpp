@@ -124,10 +124,17 @@ const WrittenFile kFiles[] = {
     {"q.sqlite", queueWrite, queueRead},
 };
 
-// Kills per file; BUNHOUSE_KILLS raises it for a long run.
+// Kills per file; BUNHOUSE_KILLS sets it for a long run. The sanitizer build, whose forks and
+// writes are several times slower, kills 200 times: its point is the memory errors of a
+// reader meeting what a kill left, which the first hundred kills already show.
 int killsPerFile() {
     const char* env = std::getenv("BUNHOUSE_KILLS");
-    return env && std::atoi(env) > 0 ? std::atoi(env) : 1000;
+    if (env && std::atoi(env) > 0) return std::atoi(env);
+#if defined(__SANITIZE_ADDRESS__)
+    return 200;
+#else
+    return 1000;
+#endif
 }
 
 // Microseconds a fresh writer of `file` takes for its first write (which may open the file) and
