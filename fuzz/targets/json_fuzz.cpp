@@ -15,6 +15,5 @@ BH_FUZZ_TARGET(json) {
     // What was read writes out and reads back as the same document.
     std::string text = doc->dump(-1, ' ', false, bh::Json::error_handler_t::replace);
     auto again = bh::json::parse(text);
-    BH_FUZZ_CHECK(again.ok(),
-                  "a written document does not read back: " + text.substr(0, 200));
+    BH_FUZZ_CHECK(again.ok(), "a written document does not read back: " + text.substr(0, 200));
 }
