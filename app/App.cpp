@@ -9,22 +9,31 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AdsCommands.h"
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
+#include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
+#include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
+#include "app/ProgressionCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceMemory.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/level/LevelManager.h"
 #include "publisher/boot/PublisherOptions.h"
+#include "publisher/devtools/EnableDebuggerPanel.h"
 #include "sdk/analytics/GameAnalytics.h"
 #include "sdk/consent/TrackingConsent.h"
+#include "sdk/console/LogConsole.h"
+#include "sdk/mediation/Mediation.h"
 
 namespace app {
 
@@ -42,6 +51,8 @@ App::~App() {
 
 bool App::init() {
     bh::ContextScope current(*world_);
+    // The log console keeps every line from here on, whatever reaches standard error.
+    world_->system<sdk::LogConsole>();
     bh::LogLevel level = options_.headless ? bh::LogLevel::Error : bh::LogLevel::Warning;
     if (!options_.logLevel.empty() && !bh::Log::parseLevel(options_.logLevel, level)) {
         std::cerr << "bunhouse: unknown log level \"" << options_.logLevel
@@ -76,6 +87,22 @@ bool App::init() {
         world_->system<bh::HttpClient>().setExtraCaFile(options_.caFile);
     }
     world_->system<QL::PublisherOptions>().configUrl = options_.configUrl;
+    if (options_.pingAddress)
+        world_->system<QL::PublisherOptions>().pingAddress = options_.pingAddress;
+    if (options_.consoleCode)
+        world_->system<QL::PublisherOptions>().consoleCode = options_.consoleCode;
+    if (!options_.meminfo.empty()) world_->system<bh::DeviceMemory>().reportPath = options_.meminfo;
+    if (options_.network == "online") world_->system<bh::NetworkReachability>().script(true);
+    if (options_.network == "offline") world_->system<bh::NetworkReachability>().script(false);
+    if (!options_.adsScript.empty()) {
+        sdk::MediationScript script;
+        std::string error;
+        if (!script.applyFile(options_.adsScript, error)) {
+            std::cerr << "bunhouse: --ads-script " << error << "\n";
+            return false;
+        }
+        world_->system<sdk::Mediation>().setScript(std::move(script));
+    }
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
@@ -242,8 +269,12 @@ void App::registerCommands() {
     addPlayerCommands(*this, driver_);
     addCarryCommands(*this, driver_);
     addDiningCommands(*this, driver_);
+    addEconomyCommands(*this, driver_);
+    addProgressionCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
+    addConnectivityCommands(*this, driver_);
+    addAdsCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();
@@ -259,7 +290,9 @@ void App::registerCommands() {
                     prefs[key] = v.floatValue;
                     break;
                 case bh::PlayerPrefs::Type::String:
-                    prefs[key] = v.stringValue;
+                    // The console's access code is a secret: only whether one is set shows.
+                    prefs[key] =
+                        key == EnableDebuggerPanel::kSecureCodePref ? "(set)" : v.stringValue;
                     break;
             }
         }

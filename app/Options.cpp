@@ -42,6 +42,12 @@ const char* usageText() {
            "  --consent STATUS     the tracking-consent answer: authorized (default), denied,\n"
            "                       restricted or not-determined\n"
            "  --accept-terms       accept the privacy screen's terms as soon as it allows\n"
+           "  --ping-address ADDR  the numeric address the ping watch echoes (\"\" for none)\n"
+           "  --console-code CODE  the log console's corner code, digits 1 to 4 (\"\" disables)\n"
+           "  --meminfo FILE       read the memory figures from FILE instead of /proc/meminfo\n"
+           "  --network STATE      internet reachability: online, offline or system (default)\n"
+           "  --ads-script FILE    how the ad mediation stand-in fills, fails and is answered\n"
+           "                       (rules one a line; see docs/ads.md)\n"
            "  --rebuild-gather-lists SCENE OUT\n"
            "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
@@ -139,6 +145,27 @@ bool parseAll(const std::vector<std::string>& args, Options& o, std::string& err
             o.consent = static_cast<int>(status);
         } else if (a == "--accept-terms") {
             o.acceptTerms = true;
+        } else if (a == "--ping-address") {
+            if (!value(v)) return false;
+            o.pingAddress = v;
+        } else if (a == "--console-code") {
+            if (!value(v)) return false;
+            if (v.find_first_not_of("1234") != std::string::npos) {
+                error = "--console-code takes the corner digits 1 to 4 only";
+                return false;
+            }
+            o.consoleCode = v;
+        } else if (a == "--meminfo") {
+            if (!value(o.meminfo)) return false;
+        } else if (a == "--network") {
+            if (!value(v)) return false;
+            if (v != "online" && v != "offline" && v != "system") {
+                error = "--network needs online, offline or system, got \"" + v + "\"";
+                return false;
+            }
+            o.network = v == "system" ? "" : v;
+        } else if (a == "--ads-script") {
+            if (!value(o.adsScript)) return false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;

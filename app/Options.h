@@ -30,6 +30,11 @@ struct Options {
     std::string caFile;        ///< a PEM file trusted on top of the system's certificates
     int consent = 3;           ///< the tracking-consent stand-in's answer (0 to 3; 3 authorised)
     bool acceptTerms = false;  ///< press Accept on the privacy screen as soon as it can be
+    std::optional<std::string> pingAddress;  ///< the ping watch's address (numeric; "" for none)
+    std::optional<std::string> consoleCode;  ///< the log console's access code ("" disables it)
+    std::string meminfo;                     ///< a memory report read instead of /proc/meminfo
+    std::string network;                     ///< "online" or "offline": scripted reachability
+    std::string adsScript;  ///< the ad mediation stand-in's rules (sdk/mediation/MediationScript.h)
     /// A run with nobody to press the privacy screen's Accept: --accept-terms, --seconds,
     /// headless without the driver, --bench-render.
     bool acceptsTermsItself() const {

@@ -169,17 +169,35 @@ def field_overrides(comps):
     return {c["type"]: c.get("fields", {}) for c in comps if c}
 
 
-def coin_stack_template(name, type_, coins):
+COIN_PICK_RADIUS = 0.3  # metres: a coin is touched a little before the player reaches it
+
+
+def coin_stack_template(name, type_, coins, gift=False):
+    """A stack of coins in layers of 3 x 3. Each coin is a direct child with a body (kept in
+    place: no gravity) and a trigger that the player's "CoinPicker" collider touches. The gift
+    stack's root carries the gift instead of a table's stack."""
     children = []
     for i in range(coins):
         x = (i % 3 - 1) * 0.3
         z = ((i // 3) % 3 - 1) * 0.3
         y = 0.06 + 0.12 * (i // 9)
-        children.append(obj("Coin" if i == 0 else "Coin", pos=[x, y, z],
+        children.append(obj("Coin", pos=[x, y, z],
                             comps=[comp("SingleCoinTrigger"),
+                                   comp("Rigidbody", {"useGravity": False}),
+                                   comp("SphereCollider", {"isTrigger": True,
+                                                           "radius": COIN_PICK_RADIUS}),
                                    model("Cylinder", [0.25, 0.06, 0.25], COL["coin"])]))
-    return obj(name, comps=[comp("CoinStackTrigger", {"coinStack_Type": type_})],
-               children=children)
+    root = comp("Start_Gift_Coin_Stack") if gift else comp("CoinStackTrigger",
+                                                           {"coinStack_Type": type_})
+    return obj(name, comps=[root], children=children)
+
+
+def cash_movement_template():
+    """One flying UI coin of the wallet's burst, under the wallet's rectangle."""
+    return obj("CashMovement", active=False, comps=[
+        rect([0.5, 0.5], [0.5, 0.5], [72, 72]),
+        comp("UIImage", {"sprite": "Coin", "color": "#ffffff"}),
+        comp("CashMovement_Animation")])
 
 
 def furniture_templates():
@@ -233,11 +251,12 @@ LEVELS = {
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 2.5]),
                       ("Furniture_Machine", "Cooker_1_Machine", [-2, 0, 7.5]),
                       ("Furniture_Machine", "Cooker_2_Machine", [2, 0, 7.5]),
+                      ("Furniture_Machine", "Cooker_3_Machine", [6, 0, 7.5]),
                       ("Furniture_Table", "Table_1", [4.5, 0, -2]),
                       ("Furniture_Table", "Table_2", [-1, 0, -3]),
                       ("Furniture_Table", "Table_3", [-5.5, 0, -2]),
                       ("Furniture_Pallet", "BoxPallet", [-6.5, 0, 6]),
-                      ("Furniture_Shelf", "Shelf", [6.5, 0, 7.8]),
+                      ("Furniture_Shelf", "Shelf", [0, 0, 8.2]),
                       ("Furniture_Plant", "Plant_1", [-7.8, 0, -5.8]),
                       ("Furniture_Plant", "Plant_2", [7.8, 0, -5.8])]},
     3: {"size": (22, 20), "cost": 1600,
@@ -259,11 +278,9 @@ LEVELS = {
                       ("Furniture_Machine", "Cooker_1_Machine", [-6, 0, 9.5]),
                       ("Furniture_Machine", "Cooker_2_Machine", [-2, 0, 9.5]),
                       ("Furniture_Machine", "Cooker_3_Machine", [2, 0, 9.5]),
-                      ("Furniture_Machine", "Cooker_4_Machine", [6, 0, 9.5]),
                       ("Furniture_Table", "Table_1", [7, 0, -2]),
                       ("Furniture_Table", "Table_2", [2, 0, -4]),
                       ("Furniture_Table", "Table_3", [-3, 0, -2]),
-                      ("Furniture_Table", "Table_4", [-8, 0, -4]),
                       ("Furniture_Pallet", "BoxPallet", [-10.5, 0, 8]),
                       ("Furniture_Shelf", "Shelf", [10.5, 0, 9.8]),
                       ("Furniture_Bin", "Bin", [11.5, 0, 3]),
@@ -314,7 +331,8 @@ TUNING = {
     "TruckUnloadingSpeed": 14.0,
     "CookedProductMovementSpeed": 0.3,
     "FoodCookingTime": 0.6,
-    "CoinMovemnetSpeed": 14.0,
+    # Seconds of a collected coin's launch; its homing runs at 25 times this in metres a second.
+    "CoinMovemnetSpeed": 0.5,
     "UnlockArea_PopTime": 0.3,
     "Ui_PopTime": 0.2,
     "Coin_timer": 0.12,
@@ -523,8 +541,9 @@ def ui_root():
     wallet = obj("Wallet", id_="wallet", comps=[
         rect([0.5, 1], [0.5, 1], [420, 130], [0, -110]),
         comp("UIImage", {"sprite": "RoundedRect", "color": [0.12, 0.1, 0.09, 0.75]}),
-        comp("GameplayCurrency")], children=[
-        obj("CoinIcon", comps=[rect([0, 0.5], [0, 0.5], [96, 96], [70, 0]),
+        comp("GameplayCurrency", {"Cash_text": ref("cashText", "UIText"), "CashAmount": 0,
+                                  "IconPos": ref("cashIcon", "RectTransform")})], children=[
+        obj("CoinIcon", id_="cashIcon", comps=[rect([0, 0.5], [0, 0.5], [96, 96], [70, 0]),
                                comp("UIImage", {"sprite": "Coin", "color": "#ffffff"})]),
         obj("CashText", id_="cashText", comps=[rect([0, 0], [1, 1], [-130, 0], [55, 0]),
                                                comp("UIText", {"text": "0", "fontSize": 72,
@@ -556,7 +575,8 @@ def ui_root():
         comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}),
         rect([0, 0], [1, 1]),
         comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_GamePlay"),
-                            "_GameplayCurrency": ref("wallet", "GameplayCurrency")})],
+                            "_GameplayCurrency": ref("wallet", "GameplayCurrency"),
+                            "Cash_prefeb": tmpl("CashMovement")})],
         children=[gameplay, wallet])
 
 
@@ -595,7 +615,8 @@ def documents():
     templates["CoinStack_Small"] = coin_stack_template("CoinStack_Small", "Small", 6)
     templates["CoinStack_Medium"] = coin_stack_template("CoinStack_Medium", "Medium", 12)
     templates["CoinStack_Large"] = coin_stack_template("CoinStack_Large", "Large", 18)
-    templates["CoinStack_Gift"] = coin_stack_template("CoinStack_Gift", "Large", 10)
+    templates["CoinStack_Gift"] = coin_stack_template("CoinStack_Gift", "Large", 10, gift=True)
+    templates["CashMovement"] = cash_movement_template()
     templates["Coin_Single"] = obj("Coin", comps=[model("Cylinder", [0.25, 0.06, 0.25], COL["coin"])])
     templates["StartTruck"] = truck_template()
     templates.update(furniture_templates())

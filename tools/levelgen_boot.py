@@ -3,8 +3,9 @@
 The boot scene shows the loading bar and the privacy screen with its age question, and holds the
 publisher's long-lived components under one root, "Quillory" (QL.Quillory keeps that root alive
 across the switch to the game scene): the configuration client, the ad set-up with the built-in
-configuration, the ads facade, the resume handlers, the analytics gate and the tracking-consent
-prompt's screen on a canvas of its own.
+configuration, the ads facade, the resume handlers, the analytics gate, the ad network managers
+and the inactivity ads, and the tracking-consent prompt's screen on a canvas of its own. The
+overlay holds the ad loading panel and the rewarded offer panels.
 
 files() writes the built-in configuration, assets/config/QLProfile.json: the remote document's
 format, with no key and no id in it (those come only from the publisher's server).
@@ -19,6 +20,10 @@ LIVE_CONFIG_URL = "https://config.quillory.invalid/bunhouse/AdsNetworkData.json"
 TEST_CONFIG_URL = "http://127.0.0.1:8080/AdsNetworkData.json"
 TERMS_URL = "https://quillory.invalid/privacy-policy"
 MORE_GAMES_URL = "https://quillory.invalid/games"
+
+# The address the ping watch echoes (a public DNS resolver's, numeric). Empty until the publisher
+# names one: then nothing is pinged and no packet leaves the machine (--ping-address sets one).
+PING_ADDRESS = ""
 
 INK = "#5a3b1e"      # text on the light card
 CARD = "#fff8ec"
@@ -187,14 +192,129 @@ def publisher_root(g):
             g.obj("GameAnalytics", comps=[
                 g.comp("Quillory_GA_API_Initializer", {"GA_Prefeb": {"template": "GameAnalytics"}}),
                 g.comp("ThreadDispatcher")]),
+            g.obj("Connectivity", comps=[
+                g.comp("QL_PingResponce", {"host": "", "pingAddress": PING_ADDRESS}),
+                g.comp("DeviceInfo")]),
+            *ad_managers(g),
             consent_prompt(g),
         ])
+
+
+def ad_managers(g):
+    """The ads layer's long-lived parts: the facade's event hub, the AppLovin manager (on our
+    mediation stand-in), the AdMob shell and the inactivity ads."""
+    return [
+        g.obj("QuilloryAdsAPI_Core", comps=[g.comp("QuilloryAdsAPI_Core")]),
+        g.obj("ApplovinAdManager", comps=[g.comp("ApplovinAdManager")]),
+        g.obj("AdMobAdsManager", comps=[
+            g.comp("AdMobAdsManager"), g.comp("AdmobAppOpenImplementation"),
+            g.comp("AdmobBannerImplementation"), g.comp("AdmobInterstitialImplementation"),
+            g.comp("AdmobRewardedImplementation")]),
+        g.obj("InactivityAds", comps=[g.comp("InactivityAdsController")]),
+    ]
+
+
+def ad_panels(g):
+    """The overlay's ad panels: the 2-second loading panel before full-screen ads, the rewarded
+    offer with its yes and no buttons, and the 10-second placeholder ad."""
+    loading_panel = g.obj("AdLoadingPanel", id_="adLoadingPanel", active=False, comps=[
+        g.rect([0, 0], [1, 1]), g.comp("UIImage", {"color": [0.96, 0.73, 0.23, 1]}),
+        g.comp("UI_AdLoadingPanel", {"Logo": g.ref("adLoadingLogo", "UIImage")})], children=[
+        g.obj("Logo", id_="adLoadingLogo", comps=[
+            g.rect([0.5, 0.5], [0.5, 0.5], [420, 420], [0, 160]),
+            g.comp("UIImage", {"sprite": "Logo", "preserveAspect": True})]),
+        text(g, "Text", "Loading ad...", [0, -180], [800, 90], 60, INK)])
+    offer = card(g, "RewardedOffer", [860, 520], [0, 0], id_="rewardedOffer", children=[
+        text(g, "Title", "Watch an ad for a reward?", [0, 150], [800, 90], 52),
+        button(g, "YesButton", "Yes", [-170, -140], [300, 120], GREEN, 56, id_="offerYes"),
+        button(g, "NoButton", "No", [170, -140], [300, 120], BLUE, 56, id_="offerNo")])
+    dummy = card(g, "PlaceholderAd", [860, 520], [0, 0], id_="placeholderAd", children=[
+        text(g, "Title", "Ad", [0, 150], [800, 90], 60),
+        text(g, "Countdown", "10", [0, -20], [800, 140], 120, id_="placeholderCount")])
+    dummy["components"].append(g.comp("QL_DummyRewardedUIAdPanel", {
+        "CountDownText": g.ref("placeholderCount", "UIText")}))
+    return [loading_panel, offer, dummy,
+            g.obj("RewardedAdPanel", comps=[g.comp("QL_RewardedAdPanel", {
+                "YesBtn": g.ref("offerYes", "UIButton"), "NoBtn": g.ref("offerNo", "UIButton"),
+                "DummyRewardedPanel": g.ref("rewardedOffer"),
+                "_UI_DummyRewardedAdPanel": g.ref("placeholderAd", "QL_DummyRewardedUIAdPanel")})])]
+
+
+def card(g, name, size, pos, children, id_=None, active=False, colour=(0.1, 0.08, 0.06, 0.92)):
+    return g.obj(name, id_=id_, active=active, comps=[
+        g.rect([0.5, 0.5], [0.5, 0.5], size, pos),
+        g.comp("UIImage", {"sprite": "RoundedRect", "color": list(colour)})], children=children)
+
+
+def overlay(g):
+    """The persistent overlay: warnings, the prompt, the internet warning, the rate-us pop-up and
+    the version label, over every scene."""
+    warning = card(g, "WarningPanel", [860, 520], [0, 0], id_="warningPanel", children=[
+        text(g, "Title", "Warning", [0, 170], [800, 90], 60),
+        text(g, "Message", "", [0, 30], [800, 180], 44, id_="warningText", bold=False),
+        button(g, "OkButton", "OK", [0, -170], [360, 120], GREEN, 56, id_="warningOk")])
+    prompt = g.obj("Prompt", id_="prompt", active=False, comps=[
+        g.rect([0.5, 1], [0.5, 1], [820, 120], [0, -420]),
+        g.comp("UIImage", {"sprite": "RoundedRect", "color": [0.1, 0.1, 0.1, 0.85],
+                           "raycastTarget": False})], children=[
+        text(g, "Text", "", [0, 0], [780, 100], 46, "#ffe9a8", id_="promptText")])
+    internet = card(g, "InternetWarning", [880, 560], [0, 0], id_="internetPanel", children=[
+        text(g, "Title", "No Internet Connection", [0, 180], [840, 90], 56),
+        text(g, "Message", "Please check your connection\nand press OK.", [0, 40], [840, 160],
+             44, bold=False),
+        button(g, "OkButton", "OK", [0, -180], [360, 120], GREEN, 56, id_="internetOk")])
+    checking = card(g, "InternetChecking", [600, 160], [0, 0], id_="internetChecking", children=[
+        text(g, "Text", "Checking...", [0, 0], [560, 100], 52)])
+    rate = card(g, "RateUsPanel", [880, 640], [0, 0], id_="ratePanel", children=[
+        text(g, "Title", "Enjoying Bunhouse?", [0, 220], [840, 90], 60),
+        text(g, "Message", "Tell us with a rating!", [0, 110], [840, 80], 44, bold=False),
+        button(g, "RateButton", "Rate Now", [0, -10], [520, 110], GREEN, 50, id_="rateNow"),
+        button(g, "LaterButton", "Later", [-140, -170], [260, 100], BLUE, 44, id_="rateLater"),
+        button(g, "NeverButton", "No Thanks", [140, -170], [260, 100], BLUE, 44, id_="rateNever")])
+    return g.obj("PresistanceCanvas", comps=[
+        g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 100}),
+        g.rect([0, 0], [1, 1]),
+        g.comp("PresistanceCanvas.QL_PresistanceUIManager", {
+            "gameIcon": "Logo", "uI_AdLoadingPanel": g.ref("adLoadingPanel", "UI_AdLoadingPanel")}),
+        g.comp("PresistanceCanvas.QL_WarningManager", {
+            "OkBtn": g.ref("warningOk", "UIButton"), "WarningpanelWithOkbtn": g.ref("warningPanel"),
+            "WarningMessageTxt": g.ref("warningText", "UIText"), "PromptMsg": g.ref("prompt"),
+            "PromptMsgTxt": g.ref("promptText", "UIText")}),
+        g.comp("PresistanceCanvas.QL_InternetConnectionPanel", {
+            "InternetWarningpanel_WithOk_button": g.ref("internetPanel"),
+            "InternetWarningDelay": g.ref("internetChecking"),
+            "OkButton": g.ref("internetOk", "UIButton")}),
+        g.comp("sdk.RateGamePopupView", {
+            "Panel": g.ref("ratePanel"), "RateButton": g.ref("rateNow", "UIButton"),
+            "LaterButton": g.ref("rateLater", "UIButton"),
+            "NeverButton": g.ref("rateNever", "UIButton")}),
+        g.comp("QL_RateUs")], children=[
+        warning, internet, checking, rate, prompt,
+        g.obj("VersionDisplay", comps=[g.comp("QL_VersionDisplay")]), *ad_panels(g)])
+
+
+def console(g):
+    """The log console and the developer tools; the console opens with the corner code."""
+    tools = [
+        g.obj("AdsTestingPanel", comps=[g.comp("AdsTestingPanel", {
+            "AdMethodPref": "AdMethodPref", "AllAvalibleAdNetworks": [4, 2, 1, 0]})]),
+        g.obj("AdTestAppOpen", comps=[g.comp("AdTestAppOpen")]),
+        g.obj("ANR_Test", comps=[g.comp("ANR_Test")]),
+    ]
+    return g.obj("PresistantConsoleDubugger", comps=[
+        g.comp("PresistantConsoleDubugger"),
+        g.comp("EnableDebuggerPanel", {"InGameConsole": g.ref("inGameConsole", "InGameConsole"),
+                                       "IsActiveByDefalult": False})], children=[
+        g.obj("InGameConsole", id_="inGameConsole", active=False,
+              comps=[g.comp("InGameConsole")], children=tools)])
 
 
 def boot(ctx):
     g = ctx["gen"]
     return [
         publisher_root(g),
+        overlay(g),
+        console(g),
         g.obj("BootCanvas", comps=[
             g.comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}),
             g.rect([0, 0], [1, 1])], children=loading(g) + [privacy_screen(g)]),

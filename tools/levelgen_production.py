@@ -6,11 +6,13 @@ Imported by tools/levelgen.py; see load_extensions() there for the hooks.
 """
 
 # Products of each level's cookers, in machine order (Cooker_1_Machine, Cooker_2_Machine, ...).
+# Levels 2 to 4 have as many cookers (and tables) as each other: from level index 5 on they are
+# played in turn from the same progress files.
 COOKERS = {
     1: ["Burger"],
-    2: ["Burger", "Donut"],
+    2: ["Burger", "Donut", "Corn"],
     3: ["Burger", "Sandwich", "Fish"],
-    4: ["Donut", "Sushi", "Lobster", "Coffee_Cup"],
+    4: ["Donut", "Sushi", "Lobster"],
     5: ["Burger", "Corn", "CupCake", "Coffee_Cup"],
 }
 
@@ -33,7 +35,8 @@ def ladder(g, id_, area_ref, ladder_steps):
     # The current step is the first one until the upgrade pads bring the ladder up.
     s = steps(ladder_steps)
     return g.comp("ProductionArea_Upgrade_Parameters", {
-        "upgrade_Orders": s, "current_upgrade_Orders": dict(s[0]), "productionArea": area_ref,
+        "MaxUpgradeLevel": len(s) - 1, "upgrade_Orders": s, "current_upgrade_Orders": dict(s[0]),
+        "productionArea": area_ref,
     }, id_=id_)
 
 
@@ -156,7 +159,10 @@ def cooker_template(g):
         g.obj("Point_B", id_="b", pos=[0, 1.3, 0]),
         g.obj("Point_C", id_="c", pos=[0.6, 1.3, 0]),
     ]
-    return g.obj("Cooker", children=[drop, tray] + points)
+    # The machine's own lamp, shown with its production areas once the machine is bought.
+    machine = g.obj("MachineArea", id_="machineArea", comps=[
+        g.model("Box", [1.0, 0.3, 0.8], "#f6c343", [0, 1.95, 0])])
+    return g.obj("Cooker", children=[drop, tray] + points + [machine])
 
 
 def cooker(g, n, kind, machine):
@@ -226,17 +232,20 @@ def level(n, ctx):
     width, _ = layout["size"]
     places = {name: pos for _, name, pos in layout["furniture"]}
     pile_pos = places["BoxPallet"]
-    out = [box_pile(g, [pile_pos[0], pile_pos[1] + 0.2, pile_pos[2]])]
+    pile = box_pile(g, [pile_pos[0], pile_pos[1] + 0.2, pile_pos[2]])
+    ctx["boxPile"] = pile
+    out = [pile]
     out += box_truck(g, pile_pos, width)
     kinds = COOKERS[n]
     for i, kind in enumerate(kinds, start=1):
         c = cooker(g, i, kind, places["Cooker_%d_Machine" % i])
-        # Every cooker is open until the unlock pads come; orders pick among open cookers.
+        # The unlock content decides which cookers open later and adds their pads.
         c["components"] = [g.comp("UnlockedParameters_Cooker", {
             "AreaStatus": "Unlocked", "Production_Item": kind,
             "ProductArea": g.ref("cooker%d/tray" % i, "ProductionArea_Bricks")})]
         ctx["level_base"]["UnlockedParameters"].append(
             g.ref("cooker%d" % i, "UnlockedParameters_Cooker"))
+        ctx.setdefault("cookers", []).append(c)
         out.append(c)
     # The player comes from the movement content when it has one; otherwise it is made here.
     p = ctx.get("player")

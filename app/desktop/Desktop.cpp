@@ -12,12 +12,14 @@
 #include <iostream>
 #include <vector>
 
+#include "app/desktop/ConsoleView.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Window.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/UISystem.h"
+#include "publisher/boot/QL_VersionDisplay.h"
 
 namespace app {
 
@@ -54,6 +56,18 @@ bool openWindow(Window& window, FrameRenderer& frame, const DesktopOptions& o, b
     return true;
 }
 
+/// The publisher's version labels, on the immediate-mode pass over everything: at (5, 5), font
+/// size 30, opaque black.
+void drawVersionLabels(bh::World& world, float pixelScale) {
+    for (QL_VersionDisplay* v : world.findObjectsOfType<QL_VersionDisplay>()) {
+        if (v->label.empty()) continue;
+        ImGui::GetForegroundDrawList()->AddText(
+            nullptr, QL_VersionDisplay::kFontSize * pixelScale,
+            {QL_VersionDisplay::kX * pixelScale, QL_VersionDisplay::kY * pixelScale},
+            IM_COL32(0, 0, 0, 255), v->label.c_str());
+    }
+}
+
 int takeScreenshot(App& game, const DesktopOptions& o) {
     Window window;
     FrameRenderer frame;
@@ -69,16 +83,24 @@ int takeScreenshot(App& game, const DesktopOptions& o) {
         return 1;
     }
     std::vector<unsigned char> pixels;
+    // The overlays of a window too: the version label and the log console when it is open.
+    desktop::ConsoleView console;
+    const float scale = static_cast<float>(std::min(o.width / 540.0, o.height / 960.0));
+    const FrameRenderer::Overlay overlay = [&] {
+        drawVersionLabels(world, 1.0f);
+        console.draw(world, {}, std::max(scale, 0.5f));
+    };
     double end = o.seconds - 1e-9;
     while (world.time().time < end && !game.loadFailed()) {
         game.frame();
-        frame.render(world, o.width, o.height, static_cast<float>(App::kFrameTime));
+        frame.render(world, o.width, o.height, static_cast<float>(App::kFrameTime), overlay);
     }
     if (game.loadFailed()) {
         std::cerr << "bunhouse: " << game.takeLoadFailures() << "\n";
         return 1;
     }
-    frame.renderToPixels(world, o.width, o.height, static_cast<float>(App::kFrameTime), pixels);
+    frame.renderToPixels(world, o.width, o.height, static_cast<float>(App::kFrameTime), pixels,
+                         overlay);
     if (!stbi_write_png(o.screenshot.c_str(), o.width, o.height, 4, pixels.data(), o.width * 4)) {
         std::cerr << "bunhouse: cannot write the screenshot " << o.screenshot << "\n";
         return 1;
@@ -228,8 +250,12 @@ int play(App& game, const DesktopOptions& o) {
     // A scene that failed to load stays on screen until the window closes; the game goes on
     // with what did load.
     std::string loadError;
+    desktop::ConsoleView console;
+    desktop::ConsoleView::Metrics metrics;
     // Made once: a new std::function every frame could allocate.
     const FrameRenderer::Overlay overlay = [&] {
+        drawVersionLabels(world, pixelScale);
+        console.draw(world, metrics, std::max(uiScale, 0.5f));
         if (!loadError.empty()) {
             ImDrawList* fg = ImGui::GetForegroundDrawList();
             const float pad = 12 * pixelScale;
@@ -333,10 +359,12 @@ int play(App& game, const DesktopOptions& o) {
             // lets time go rather than spiral).
             owed = std::min(owed + dt, 4 * App::kFrameTime);
             input.update();
+            const auto simStart = Clock::now();
             while (owed >= App::kFrameTime * 0.999) {
                 game.frame();
                 owed -= App::kFrameTime;
             }
+            metrics.simulationMs = static_cast<float>(msSince(simStart));
             if (game.loadFailed()) {
                 std::string now = game.takeLoadFailures();
                 std::cerr << "bunhouse: " << now << "\n";
@@ -347,6 +375,8 @@ int play(App& game, const DesktopOptions& o) {
             owed = 0;
         }
         uiScale = static_cast<float>(std::min(w / 540.0, h / 960.0));
+        metrics.frameMs = static_cast<float>(dt * 1000.0);
+        metrics.drawCalls = frame.drawCalls();
         frame.render(world, w, h, static_cast<float>(dt), overlay);
         if (captureNext) {
             captureNext = false;

@@ -99,11 +99,11 @@ bool FrameRenderer::ensureTarget(int width, int height) {
 }
 
 void FrameRenderer::renderToPixels(bh::World& world, int width, int height, float dt,
-                                   std::vector<unsigned char>& rgba) {
+                                   std::vector<unsigned char>& rgba, const Overlay& overlay) {
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     if (!ensureTarget(width, height)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    render(world, width, height, dt);
+    render(world, width, height, dt, overlay);
     glFinish();
     std::vector<unsigned char> rows(rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

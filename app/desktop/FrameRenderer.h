@@ -38,7 +38,7 @@ class FrameRenderer {
     void render(bh::World& world, int width, int height, float dt, const Overlay& overlay = {});
     /// Draws into an offscreen framebuffer and returns its pixels (RGBA, top row first).
     void renderToPixels(bh::World& world, int width, int height, float dt,
-                        std::vector<unsigned char>& rgba);
+                        std::vector<unsigned char>& rgba, const Overlay& overlay = {});
 
     const bh::RenderList& list() const { return list_; }
     int drawCalls() const { return scene_.drawCalls() + ui_.drawCalls(); }

@@ -27,6 +27,15 @@ bool Input::GetKey(Key key) {
 bool Input::GetKeyDown(Key key) {
     return state().keyDown(key);
 }
+bool Input::GetMouseButtonDown() {
+    return state().pointerDown();
+}
+Vec2 Input::mousePosition() {
+    return state().pointerPosition();
+}
+void Input::pointerPressed(Vec2 pixel) {
+    state().pointerPressed(pixel);
+}
 bool Input::GetKeyUp(Key key) {
     return state().keyUp(key);
 }

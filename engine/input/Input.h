@@ -28,6 +28,15 @@ class Input {
     /// True in the one frame after the key went up.
     static bool GetKeyUp(Key key);
 
+    /// True in the one frame after a touch or click started (the UI system reports each one,
+    /// whether or not a control took it).
+    static bool GetMouseButtonDown();
+    /// Where the last touch or click started, in window pixels with the origin at the
+    /// bottom-left corner.
+    static Vec2 mousePosition();
+    /// A touch or click started at `pixel` (bottom-left origin).
+    static void pointerPressed(Vec2 pixel);
+
     /// Sets the joystick; each axis is clamped to [-1, 1] (and the reading to length 1). It
     /// stays until set again.
     static void setJoystick(float horizontal, float vertical);

@@ -64,6 +64,8 @@ void InputState::setDeadZone(float radius) {
 }
 
 void InputState::newFrame() {
+    pointerDownThisFrame_ = pointerPresses_ != seenPointerPresses_;
+    seenPointerPresses_ = pointerPresses_;
     for (KeyState& k : keys_) {
         k.downThisFrame = k.presses != k.seenPresses;
         k.upThisFrame = k.releases != k.seenReleases;

@@ -19,6 +19,13 @@ class InputState {
     bool keyDown(Key k) const { return keys_[keyIndex(k)].downThisFrame; }
     bool keyUp(Key k) const { return keys_[keyIndex(k)].upThisFrame; }
 
+    bool pointerDown() const { return pointerDownThisFrame_; }
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    void pointerPressed(Vec2 pixel) {
+        pointerPosition_ = pixel;
+        ++pointerPresses_;
+    }
+
     void setJoystick(float horizontal, float vertical);
     bool setAxis(std::string_view name, float value);
     void setKey(Key k, bool down);
@@ -46,6 +53,10 @@ class InputState {
     Vec2 raw_;
     float deadZone_ = 0.1f;
     KeyState keys_[kKeys];
+    Vec2 pointerPosition_;
+    uint32_t pointerPresses_ = 0;
+    uint32_t seenPointerPresses_ = 0;
+    bool pointerDownThisFrame_ = false;
 };
 
 }  // namespace bh

@@ -198,12 +198,16 @@ struct HttpClient::Transfer {
         X509_STORE* own = X509_STORE_new();
         if (!own) return CURLE_OUT_OF_MEMORY;
         SSL_CTX_set_cert_store(ctx, own);  // the context owns it from here
-        STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
-        for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i)
-            if (X509* cert = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
-                X509_STORE_add_cert(own, cert);
-        if (!SystemTrust::get().path().empty())
-            X509_STORE_load_path(own, SystemTrust::get().path().c_str());
+        if (const std::string& folder = SystemTrust::get().path(); !folder.empty()) {
+            // The system's folder of certificates under their subject hashes holds the same
+            // trust as the bundle and is read only for the issuers a chain names.
+            X509_STORE_load_path(own, folder.c_str());
+        } else {
+            STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
+            for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i)
+                if (X509* cert = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
+                    X509_STORE_add_cert(own, cert);
+        }
         ERR_clear_error();
         if (X509_STORE_load_file(own, t->request.caFile.c_str()) != 1) {
             ERR_clear_error();

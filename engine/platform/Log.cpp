@@ -37,8 +37,8 @@ bool Log::parseLevel(std::string_view t, LogLevel& out) {
     return true;
 }
 
-int Log::addSink(Sink sink) {
-    return Context::current().log().addSink(std::move(sink));
+int Log::addSink(Sink sink, bool everyLevel) {
+    return Context::current().log().addSink(std::move(sink), everyLevel);
 }
 
 void Log::removeSink(int id) {

@@ -26,8 +26,9 @@ class Log {
     static bool parseLevel(std::string_view text, LogLevel& out);
     /// Turns the standard-error sink on or off.
     static void setConsoleOutput(bool on);
-    /// Adds a sink; returns an id for removeSink.
-    static int addSink(Sink sink);
+    /// Adds a sink; returns an id for removeSink. A sink of `everyLevel` also gets the lines
+    /// below the level (a log console that keeps everything).
+    static int addSink(Sink sink, bool everyLevel = false);
     static void removeSink(int id);
 };
 

@@ -24,21 +24,26 @@ void Logger::writeConsole(LogLevel level, std::string_view line) {
 }
 
 void Logger::write(LogLevel level, std::string_view line) {
-    if (level < level_ || level == LogLevel::Off) return;
-    if (console_) writeConsole(level, line);
-    // A sink may add or remove sinks: walk by index.
-    for (size_t i = 0; i < sinks_.size(); ++i) sinks_[i].second(level, line);
+    if (level == LogLevel::Off) return;
+    const bool passes = level >= level_;
+    if (passes && console_) writeConsole(level, line);
+    // A sink may add or remove sinks: walk by index, on a copy of the sink being called.
+    for (size_t i = 0; i < sinks_.size(); ++i)
+        if (passes || sinks_[i].everyLevel) {
+            Sink sink = sinks_[i].sink;
+            sink(level, line);
+        }
 }
 
-int Logger::addSink(Sink sink) {
+int Logger::addSink(Sink sink, bool everyLevel) {
     int id = nextId_++;
-    sinks_.emplace_back(id, std::move(sink));
+    sinks_.push_back({id, std::move(sink), everyLevel});
     return id;
 }
 
 void Logger::removeSink(int id) {
     for (auto it = sinks_.begin(); it != sinks_.end(); ++it)
-        if (it->first == id) {
+        if (it->id == id) {
             sinks_.erase(it);
             return;
         }

@@ -19,8 +19,9 @@ class Logger {
     LogLevel level() const { return level_; }
     /// Turns the standard-error sink on or off.
     void setConsoleOutput(bool on) { console_ = on; }
-    /// Adds a sink; returns an id for removeSink.
-    int addSink(Sink sink);
+    /// Adds a sink; returns an id for removeSink. A sink of `everyLevel` gets the lines below the
+    /// level too (a log console that keeps everything).
+    int addSink(Sink sink, bool everyLevel = false);
     void removeSink(int id);
 
     /// "[warning] text" on standard error, as the standard-error sink writes it.
@@ -30,7 +31,12 @@ class Logger {
     LogLevel level_ = LogLevel::Debug;
     bool console_ = true;
     int nextId_ = 1;
-    std::vector<std::pair<int, Sink>> sinks_;
+    struct Entry {
+        int id;
+        Sink sink;
+        bool everyLevel;
+    };
+    std::vector<Entry> sinks_;
 };
 
 }  // namespace bh

@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/input/Input.h"
+
 #include <algorithm>
 
 #include "engine/core/Object.h"
@@ -201,6 +203,8 @@ Object* UISystem::handlerFor(Object* hit, Canvas& canvas, UISelectable** selecta
 }
 
 bool UISystem::pointerDown(Vec2 px) {
+    // Every press counts for Input, taken by a control or not (screen-corner codes and the like).
+    Input::pointerPressed({px.x, screen_.y - px.y});
     layout();
     pressedOption_ = -1;
     if (UIDropdown* d = openDropdown()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Object.h"
 #include "game/core/SceneSingleton.h"
 
 /// The first level's guide. Its steps come with the tutorial.
@@ -16,6 +17,16 @@ class Tutorial_Manager
     virtual void Burger_Picked_From_Cooker() {}
     virtual void Boxes_Delivered_To_Cooker() {}
     virtual void Burger_delivered_at_Table() {}
+    virtual void Coin_Picked() {}
+    // Step reports from the unlock pads (level index 0 only).
+    virtual void Cooker_Unlocked() {}
+    virtual void Table_Unlocked() {}
+
+    // The guide path under the player; the wallet draws it to the completion pad once the
+    // balance covers the completion cost.
+    virtual void ActivatePath() {}
+    virtual void DeactivatePath() {}
+    virtual void DrawNewPath(bh::Object* /*nextTarget*/) {}
 
     /// Step flag: 1 once a burger has been delivered to a table.
     static constexpr const char* DeliverBurger_To_Table_Pref = "DeliverBurger_To_Table_Pref";

@@ -144,11 +144,7 @@ void DropArea_Boxes::InstantiateBoxAndMove_ItsPos_to_A() {
         top->setActive(false);
     }
     --CurrentActive_Products;
-    if (Upgrade_Order* o = order()) {
-        o->CurrentActive_Products = CurrentActive_Products;
-        o->Current_Capacity_of_Products =
-            std::min(o->Current_Capacity_of_Products + 1, o->Max_Capacity_of_Products);
-    }
+    syncOrder();
     refreshCapacityText();
     saveUpgrades();
 }

@@ -94,7 +94,7 @@ void ProductionArea_Base::ActivateProducts_FetchedByDatabase() {
         bh::Log::debug("CurrentActive_Products=" + std::to_string(CurrentActive_Products));
     for (int i = 0; i < static_cast<int>(Product.size()); ++i)
         if (bh::Object* s = slot(i)) s->setActive(i < CurrentActive_Products);
-    if (Upgrade_Order* o = order()) o->CurrentActive_Products = CurrentActive_Products;
+    syncOrder();
     restored_ = true;
 }
 
@@ -115,8 +115,18 @@ void ProductionArea_Base::Active() {
     int before = CurrentActive_Products;
     Activate();
     if (CurrentActive_Products == before) return;
+    syncOrder();
+    refreshCapacityText();
     saveUpgrades();
     IsProductReceived = true;
+}
+
+void ProductionArea_Base::syncOrder() {
+    if (Upgrade_Order* o = order()) {
+        o->CurrentActive_Products = CurrentActive_Products;
+        o->Current_Capacity_of_Products =
+            std::max(0, o->Max_Capacity_of_Products - CurrentActive_Products);
+    }
 }
 
 void ProductionArea_Base::Deactivate() {
@@ -128,12 +138,9 @@ void ProductionArea_Base::Deactivate() {
     }
     --CurrentActive_Products;
     ++CurrentPickedByPlayer;
-    if (Upgrade_Order* o = order()) {
-        o->CurrentActive_Products = CurrentActive_Products;
-        o->Current_Capacity_of_Products =
-            std::min(o->Current_Capacity_of_Products + 1, o->Max_Capacity_of_Products);
-    }
+    syncOrder();
     IsProductReceived = true;
+    refreshCapacityText();
     saveUpgrades();
 }
 
@@ -148,10 +155,8 @@ bool ProductionArea_Base::handTo(ProductReciever_Base& carrier, bool ProductionA
     // The carrier could not make the item after all (no pool for the kind): put it back.
     --CurrentPickedByPlayer;
     Activate();
-    if (Upgrade_Order* o = order()) {
-        o->CurrentActive_Products = CurrentActive_Products;
-        o->Current_Capacity_of_Products = std::max(0, o->Current_Capacity_of_Products - 1);
-    }
+    syncOrder();
+    refreshCapacityText();
     saveUpgrades();
     return false;
 }
@@ -305,13 +310,5 @@ BH_REGISTER_COMPONENT(ProductionArea_Base) {
 }
 
 void ProductionArea_Base::activeCountingFreePlaces() {
-    int before = CurrentActive_Products;
     ProductionArea_Base::Active();
-    if (CurrentActive_Products == before) return;
-    if (Upgrade_Order* o = order()) {
-        o->CurrentActive_Products = CurrentActive_Products;
-        o->Current_Capacity_of_Products = std::max(0, o->Current_Capacity_of_Products - 1);
-    }
-    refreshCapacityText();
-    saveUpgrades();
 }

@@ -99,6 +99,9 @@ class ProductionArea_Base : public bh::Component {
     bh::Object* slot(int index) const;
     void saveUpgrades();
     void refreshCapacityText();
+    /// Writes the shown count into the current step, with its free places (capacity minus
+    /// products shown), at every area alike, so what is saved is what is shown.
+    void syncOrder();
 
   protected:
     /// The carrier whose collider is `other`.
@@ -112,8 +115,7 @@ class ProductionArea_Base : public bh::Component {
     /// Counts `obj` as arriving; when `flight` completes, `obj` lands on the next slot (given
     /// back to its pool, the slot filled) and `done` runs.
     void landWhenDone(bh::TweenHandle& flight, bh::Object& obj, CarryCallback done);
-    /// Active() for areas that keep their free-place count in the upgrade order (the box pile
-    /// and the drop area's waiting row): fills the next slot, then records and saves the counts.
+    /// Active() of the box pile and the drop area's waiting row (the same as every area's).
     void activeCountingFreePlaces();
 
     bool restored_ = false;

@@ -5,4 +5,5 @@
 BH_REGISTER_COMPONENT(UI_Handler) {
     type.field("GamePlay", &UI_Handler::GamePlay);
     type.field("_GameplayCurrency", &UI_Handler::_GameplayCurrency);
+    type.field("Cash_prefeb", &UI_Handler::Cash_prefeb);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/data/Prefab.h"
 #include "game/core/SceneSingleton.h"
 #include "game/economy/GameplayCurrency.h"
 #include "game/ui/UI_Panel_GamePlay.h"
@@ -15,12 +16,15 @@ class UI_Handler
     static UI_Handler* Instance() { return live(); }
     bh::Ref<UI_Panel_GamePlay> GamePlay;
     bh::Ref<GameplayCurrency> _GameplayCurrency;
+    /// The template of a flying UI cash object (its root has a CashMovement_Animation).
+    bh::Prefab Cash_prefeb;
 
-    /// Brings up the panels: the gameplay panel initialised and shown.
+    /// Brings up the panels: the gameplay panel initialised and shown, then the wallet shown.
     void Start() override {
         if (UI_Panel_GamePlay* g = GamePlay.get()) {
             g->Initialize();
             g->Activate();
         }
+        if (GameplayCurrency* w = _GameplayCurrency.get()) w->Actiavte();
     }
 };

@@ -25,8 +25,19 @@ void GA_Events_Tarn::OnLevelStart() {
 void GA_Events_Tarn::OnLevelStart(int LevelID) {
     lastLevelStart = LevelID;
     ++levelStartCount;
-    if (!IsAuthrizedToSendData()) return;
+    if (!IsAuthrizedToSendData()) {
+        if (!consentSettled) heldLevelStart = LevelID;
+        return;
+    }
     GameAnalytics::NewDesignEvent("LevelStart_" + std::to_string(LevelID));
+}
+
+void GA_Events_Tarn::ConsentAnswered(bool authorised) {
+    const int held = heldLevelStart;
+    heldLevelStart = -1;
+    consentSettled = true;
+    if (authorised && held >= 0 && IsAuthrizedToSendData())
+        GameAnalytics::NewDesignEvent("LevelStart_" + std::to_string(held));
 }
 
 void GA_Events_Tarn::OnLevelComplete() {

@@ -26,6 +26,13 @@ class GA_Events_Tarn {
     /// The last level-start report, whether or not it was sent (tests, developer tools).
     static inline int lastLevelStart = -1;
     static inline int levelStartCount = 0;
+
+    /// A level that starts before the tracking-consent prompt has answered (a returning player's
+    /// game scene can load while the configuration is still on its way) has its report held,
+    /// not dropped: the answer sends it when it allows analytics and forgets it otherwise.
+    static void ConsentAnswered(bool authorised);
+    static inline int heldLevelStart = -1;
+    static inline bool consentSettled = false;
 };
 
 }  // namespace TarnGA

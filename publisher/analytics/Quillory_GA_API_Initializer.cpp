@@ -5,6 +5,7 @@
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
 #include "publisher/ads/AssignAdIds.h"
+#include "publisher/analytics/GA_Events_Tarn.h"
 #include "publisher/analytics/Quillory_GA_Events.h"
 #include "sdk/analytics/GameAnalytics.h"
 
@@ -53,6 +54,7 @@ void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status)
         isAuthrizedToSendData = true;
     }
     Quillory_GA_Events::OnGameLaunch();
+    GA_Events_Tarn::ConsentAnswered(isAuthrizedToSendData);
 }
 
 BH_REGISTER_COMPONENT(Quillory_GA_API_Initializer) {

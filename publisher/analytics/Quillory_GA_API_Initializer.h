@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Prefab.h"
+#include "publisher/analytics/GA_Events_Tarn.h"
 #include "publisher/analytics/QuilloryATTController.h"
 
 class Quillory_GA_API_Initializer : public bh::Component {
@@ -28,7 +29,11 @@ class Quillory_GA_API_Initializer : public bh::Component {
     int answersSeen() const { return answers_; }
 
     /// Closes the gate (a new run in the same process: tests).
-    static void reset() { isAuthrizedToSendData = false; }
+    static void reset() {
+        isAuthrizedToSendData = false;
+        TarnGA::GA_Events_Tarn::heldLevelStart = -1;
+        TarnGA::GA_Events_Tarn::consentSettled = false;
+    }
 
   private:
     int token_ = 0;

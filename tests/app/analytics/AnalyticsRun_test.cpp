@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/CollectorServer.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -98,9 +99,9 @@ class Game {
 class AnalyticsRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bunhouse-analytics-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = bhtest::uniqueTempPath(
+            "bunhouse-analytics-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The built-in document with analytics enabled and the collector's keys.
@@ -173,7 +174,8 @@ TEST_F(AnalyticsRunTest, AKilledRunsEventsGoOutOnTheNextStart) {
     for (auto& [num, ids] : bySession) {
         EXPECT_EQ(ids.front(), "user") << num;
         EXPECT_NE(std::find(ids.begin(), ids.end(), "OnGameLaunch"), ids.end()) << num;
-        EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end()) << num;
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end())
+            << num << ": " << ::testing::PrintToString(ids);
     }
     for (const fs::path& p : {dir / "first.err", dir / "second.err"})
         EXPECT_EQ(read(p).find(gatest::kSecretKey), std::string::npos) << p;

@@ -12,13 +12,15 @@
 #include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(AuthorTools, RebuiltGatherListsPairEveryCopyWithARealObject) {
     bh::Context context;
     bh::Log::setLevel(bh::LogLevel::Off);
-    const fs::path out = fs::temp_directory_path() / "bunhouse-author-Level_01.scene.json";
+    const fs::path out =
+        bhtest::uniqueTempPath("bunhouse-author").string() + "-Level_01.scene.json";
     std::ostringstream report;
     ASSERT_EQ(app::rebuildGatherLists(context, "Level_01", out.string(), report), 0)
         << report.str();

@@ -13,6 +13,7 @@
 #include "publisher/analytics/GA_Events_Tarn.h"
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 #include "sdk/analytics/GameAnalytics.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/CollectorServer.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ class AnalyticsCommandTest : public ::testing::Test {
   protected:
     bh::Context context;  // current around the game's own, for the set-up and tear-down
     void SetUp() override {
-        dir = fs::temp_directory_path() / "bunhouse-driver-analytics";
+        dir = bhtest::uniqueTempPath("bunhouse-driver-analytics");
         fs::remove_all(dir);
         app::Options o;
         o.headless = o.driver = true;

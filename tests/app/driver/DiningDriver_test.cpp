@@ -2,17 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-dining";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-dining");
     fs::remove_all(dir);
+    // Level 2 (index 1) with its three tables bought: the first three records of its unlock
+    // file (its tables come first); the other areas keep their level data.
+    fs::create_directories(dir);
+    std::ofstream(dir / "AreaStatusFile_Unlock_1.json")
+        << R"({"Items":[{"unlockedParameters_Base":null,"areaStatus":1,"Area_Unlock_Cost":0,)"
+           R"("isUnlockedOnce":false,"IsPrimaryUnlocked":true},{"unlockedParameters_Base":null,)"
+           R"("areaStatus":1,"Area_Unlock_Cost":0,"isUnlockedOnce":false,"IsPrimaryUnlocked":true},)"
+           R"({"unlockedParameters_Base":null,"areaStatus":1,"Area_Unlock_Cost":0,)"
+           R"("isUnlockedOnce":false,"IsPrimaryUnlocked":true}]})";
     app::Options o;
     o.headless = o.driver = true;
     o.dataDir = dir.string();

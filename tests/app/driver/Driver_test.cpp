@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 class DriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bunhouse-driver-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = bhtest::uniqueTempPath(
+            "bunhouse-driver-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         app::Options o;
         o.headless = o.driver = true;

@@ -18,6 +18,7 @@
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
 #include "game/logistics/LevelStart_Truck_Unloading.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ class Sweep : public ::testing::Test {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("bunhouse-sweep-" + name);
+        dir = bhtest::uniqueTempPath("bunhouse-sweep-" + name);
         fs::remove_all(dir);
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include "engine/data/LoadLimits.h"
 #include "engine/data/SceneManager.h"
 #include "tests/engine/data/DataTest.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using namespace datatest;
 namespace fs = std::filesystem;
@@ -21,9 +22,9 @@ namespace {
 class BadFilesTest : public DataTest {
   protected:
     BadFilesTest() {
-        root = fs::temp_directory_path() /
-               ("bunhouse-bad-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = bhtest::uniqueTempPath(
+            "bunhouse-bad-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
         fs::copy(fixturesDir() + "/templates", root / "templates");

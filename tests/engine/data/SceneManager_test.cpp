@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/engine/data/DataTest.h"
+#include "tests/engine/platform/TempFolder.h"
 
 using namespace datatest;
 
@@ -206,9 +207,9 @@ namespace {
 class LoadCycleTest : public SceneManagerTest {
   protected:
     LoadCycleTest() {
-        root = std::filesystem::temp_directory_path() /
-               ("bunhouse-cycle-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = bhtest::uniqueTempPath(
+            "bunhouse-cycle-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "scenes");
         world.context().assets().setRoot(root.string());

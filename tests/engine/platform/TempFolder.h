@@ -2,6 +2,7 @@
 // Test helpers: a fresh folder per test, and a log sink that keeps the lines it sees.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,13 @@
 #include "engine/platform/Log.h"
 
 namespace bhtest {
+
+/// A path under the system's temporary folder that no other test process uses: two checkouts
+/// running their suites at once never share a folder. Nothing is created.
+inline std::filesystem::path uniqueTempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           (name + "-" + std::to_string(static_cast<long>(getpid())));
+}
 
 class TempFolder {
   public:

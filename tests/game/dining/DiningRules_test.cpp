@@ -81,7 +81,7 @@ TEST(DiningRules, EachBrokenPartIsNamedWithItsObjectAndField) {
          [](Level2& s) { s.table(3).order_UI_Manager = s.table(1).order_UI_Manager; },
          "shares its bubble with Level/Furniture/Table_1/DiningTable"},
         {"too few slots", [](Level2& s) { s.table(2).order_UI_Manager->order_UI_Infos.resize(1); },
-         "has 1 slots; a table of 4 seats selling 2 kinds needs 2"},
+         "has 1 slots; a table of 4 seats selling 3 kinds needs 3"},
         {"no trigger on the table",
          [](Level2& s) { s.table(1).getComponent<bh::BoxCollider>()->isTrigger = false; },
          "the table's object has no trigger collider for its serving zone"},

@@ -115,8 +115,11 @@ TEST_F(AnalyticsSendingTest, NothingGoesOutBeforeAuthorisationThenTheGamesEvents
     std::vector<std::string> ids = sentIds();
     EXPECT_EQ(ids.front(), "user");
     EXPECT_NE(std::find(ids.begin(), ids.end(), "OnGameLaunch"), ids.end());
-    for (std::string early : {"LevelStart_7", "Ads:inter:requested"})
-        EXPECT_EQ(std::find(ids.begin(), ids.end(), early), ids.end()) << early;
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "Ads:inter:requested"), ids.end());
+    // The level open when the answer came is reported once, after the launch.
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "LevelStart_7"), 1);
+    EXPECT_GT(std::find(ids.begin(), ids.end(), "LevelStart_7"),
+              std::find(ids.begin(), ids.end(), "OnGameLaunch"));
     EXPECT_EQ(server.collector.everythingSeen().find(gatest::kSecretKey), std::string::npos);
 }
 

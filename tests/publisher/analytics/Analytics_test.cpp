@@ -111,7 +111,8 @@ TEST_F(AnalyticsTest, NothingIsRecordedBeforeAuthorisation) {
     EXPECT_TRUE(Quillory_GA_Events::IsAuthrizedToSendData());
     EXPECT_TRUE(TarnGA::GA_Events_Tarn::IsAuthrizedToSendData());
     EXPECT_TRUE(log.contains("GA Initialize Successfully"));
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch"}));
+    // The level that started while the prompt had not answered is reported now, once.
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch", "LevelStart_0"}));
     ASSERT_TRUE(initializer->GA_Instantiated);
     EXPECT_EQ(initializer->GA_Instantiated->scene(), &world->persistentScene());
 }
@@ -133,7 +134,9 @@ TEST_P(AnalyticsStaysOff, AndSendsNothingNotEvenTheLaunch) {
     const NotAuthorised& c = GetParam();
     configure(c.enabled, kGameKey, kSecret);
     if (!c.withTemplate) initializer->GA_Prefeb = bh::Prefab();
+    GA_Events_Tarn::OnLevelStart(0);  // held until the answer, which then forgets it
     initializer->ATTUpdated(static_cast<TrackingAuthorizationStatus>(c.status));
+    EXPECT_EQ(GA_Events_Tarn::heldLevelStart, -1);
     GA_Events_Tarn::OnLevelStart(0);
     frame();
     EXPECT_FALSE(Quillory_GA_Events::IsAuthrizedToSendData());

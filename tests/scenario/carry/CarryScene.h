@@ -23,6 +23,7 @@
 #include "game/production/ProductionArea_Boxes.h"
 #include "game/production/ProductionArea_Bricks.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
+#include "game/progression/UnlockedParameters_Base.h"
 #include "game/progression/Upgrade_Order.h"
 
 class CarryScene : public ::testing::Test {
@@ -45,6 +46,18 @@ class CarryScene : public ::testing::Test {
         scene = "Level_0" + std::to_string(level);
         auto r = world->system<bh::SceneManager>().loadScene(scene, bh::LoadMode::Single);
         ASSERT_TRUE(r.ok()) << r.error();
+        if (everyAreaOpen) openEveryArea();
+    }
+    /// These tests watch the loop of a level whose cookers and tables are all bought; the pay
+    /// pads have tests of their own. Set false before open() for the level as authored.
+    bool everyAreaOpen = true;
+    void openEveryArea() {
+        world->forEachObject([](bh::Object& o) {
+            for (const auto& c : o.components())
+                if (auto* a = dynamic_cast<UnlockedParameters_Base*>(c.get()))
+                    a->AreaStatus = Status::Unlocked;
+            return true;
+        });
     }
     /// Loads the level and runs its first frame.
     void load(int level, uint64_t seed = 1) {

@@ -9,10 +9,9 @@ TEST_F(Levels, EveryCookerTurnsABoxIntoItsProductAndTheTruckFillsThePile) {
         std::vector<RawMaterial> products;
     } cases[] = {
         {1, {RawMaterial::Burger}},
-        {2, {RawMaterial::Burger, RawMaterial::Donut}},
+        {2, {RawMaterial::Burger, RawMaterial::Donut, RawMaterial::Corn}},
         {3, {RawMaterial::Burger, RawMaterial::Sandwich, RawMaterial::Fish}},
-        {4,
-         {RawMaterial::Donut, RawMaterial::Sushi, RawMaterial::Lobster, RawMaterial::Coffee_Cup}},
+        {4, {RawMaterial::Donut, RawMaterial::Sushi, RawMaterial::Lobster}},
         {5,
          {RawMaterial::Burger, RawMaterial::Corn, RawMaterial::CupCake, RawMaterial::Coffee_Cup}},
     };

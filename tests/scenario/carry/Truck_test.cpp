@@ -1,4 +1,5 @@
 // The box truck on the real level: its drive, its doors, how many boxes it leaves on the pile.
+#include "game/level/LevelDataHolder_ForDatabase.h"
 #include "game/progression/UnlockedParameters_Base.h"
 #include "tests/scenario/carry/CarryScene.h"
 
@@ -70,12 +71,19 @@ TEST_F(BoxTruck, StartValueTrueNeverUnloadsOnTheWayIn) {
 }
 
 TEST_F(BoxTruck, WaitsAtTheUnloadPointUntilThePileHasItsSavedCount) {
-    load(1);
-    away();
+    open(1);
     ProductionArea_Boxes& p = *pile();
-    // A pile under unlock parameters is restored by them, later than the truck arrives.
+    // A pile under unlock parameters is restored by them, here later than the truck arrives:
+    // its own truck area is kept from starting and from the level's start.
+    UnlockedParameters_Base* truckArea = p.unlockedParameters.get();
+    ASSERT_NE(truckArea, nullptr);
+    truckArea->setEnabled(false);
+    auto& areas = LevelDataHolder_ForDatabase::Instance()->unlockedParameters_Bases_of_Level;
+    std::erase(areas, bh::Ref<UnlockedParameters_Base>(truckArea));
     bh::Object& holder = world->createObject("PileUnlock", &p.object());
     p.unlockedParameters = holder.addComponent<UnlockedParameters_Base>();
+    frame();
+    away();
     TruckMovement& m = *truck();
     ASSERT_TRUE(runUntil([&] { return m.atUnloadPoint(); }, 6));
     runFor(2);

@@ -1,0 +1,7 @@
+#pragma once
+// An AdMob format of the network's shell: no fields and no behaviour until AdMob is added.
+#include "engine/core/Component.h"
+
+class AdmobAppOpenImplementation : public bh::Component {
+    BH_COMPONENT(AdmobAppOpenImplementation)
+};

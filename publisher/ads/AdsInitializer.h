@@ -1,0 +1,7 @@
+#pragma once
+// A leftover ad component with no fields and no behaviour of its own.
+#include "engine/core/Component.h"
+
+class AdsInitializer : public bh::Component {
+    BH_COMPONENT(AdsInitializer)
+};
