@@ -184,8 +184,8 @@ struct HttpClient::Transfer {
 
     // libcurl reads no certificates itself (CURLOPT_CAINFO and CURLOPT_CAPATH are unset): the
     // handshake gets the system's store, read once (SystemTrust), and a request with a file of
-    // its own a copy of that store with the file's certificates added, so the extra trust
-    // stays with that request.
+    // its own a store of its own, the system's trust and the file's certificates, so the extra
+    // trust stays with that request.
     static CURLcode onSslContext(CURL*, void* sslContext, void* user) {
         auto* t = static_cast<Transfer*>(user);
         auto* ctx = static_cast<SSL_CTX*>(sslContext);
