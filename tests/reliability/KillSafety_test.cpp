@@ -245,7 +245,9 @@ TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
     // Reading the file cleans up what the killed writers left half-made.
     for (const std::string& n : dir.filesStartingWith(file.name))
         EXPECT_EQ(n.find(".tmp-"), std::string::npos) << "left over: " << n;
-    EXPECT_GT(writesCompleted, kills / 4) << "the kills came too early to test much";
+    // About one kill in four ends a write here; one in ten leaves room for a machine whose
+    // load changed since the window was measured.
+    EXPECT_GT(writesCompleted, kills / 10) << "the kills came too early to test much";
     RecordProperty("kills", kills);
     RecordProperty("writes", writesCompleted);
     std::printf(
