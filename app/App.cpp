@@ -152,6 +152,14 @@ std::string App::takeLoadFailures() {
 void App::frame() {
     world_->tick(kFrameTime);
     flushPrefs(false);
+    // A headless run steps simulated time as fast as the machine allows; while a request is in
+    // flight each frame leaves the network up to 2 ms of real time, so a fetch that takes a
+    // few real milliseconds does not span simulated seconds. Frames paced in real time (the
+    // window, --status) never wait here.
+    if (options_.headless && !realTime_) {
+        auto& http = world_->system<bh::HttpClient>();
+        if (http.pendingCount() > 0) http.wait(2);
+    }
 }
 
 bool App::runSeconds(double seconds) {
@@ -169,6 +177,7 @@ void onSignal(int) {
 }  // namespace
 
 int App::runRealTime(bool status) {
+    realTime_ = true;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     using clock = std::chrono::steady_clock;

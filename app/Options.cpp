@@ -55,7 +55,9 @@ const char* usageText() {
            "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
 
-bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+namespace {
+
+bool parseAll(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -177,6 +179,28 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    if (parseAll(args, o, error)) return true;
+    // The message quotes the argument; one holding a line break or a terminal control
+    // character would otherwise print as more than the one line promised.
+    std::string shown;
+    for (char c : error) {
+        auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            shown += c;
+            continue;
+        }
+        static const char digits[] = "0123456789abcdef";
+        shown += "\\x";
+        shown += digits[u >> 4];
+        shown += digits[u & 15];
+    }
+    error = std::move(shown);
+    return false;
 }
 
 }  // namespace app
