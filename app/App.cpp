@@ -19,6 +19,7 @@
 #include "app/ProgressionCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
+#include "app/StaffCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -262,6 +263,7 @@ void App::registerCommands() {
     addDiningCommands(*this, driver_);
     addEconomyCommands(*this, driver_);
     addProgressionCommands(*this, driver_);
+    addStaffCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);

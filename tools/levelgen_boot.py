@@ -297,8 +297,13 @@ def console(g):
     """The log console and the developer tools; the console opens with the corner code."""
     tools = [
         g.obj("AdsTestingPanel", comps=[g.comp("AdsTestingPanel", {
-            "AdMethodPref": "AdMethodPref", "AllAvalibleAdNetworks": [4, 2, 1, 0]})]),
+            "AdMethodPref": "AdMethodPref",
+            "AllAvalibleAdNetworks": ["AppLovin", "Admob", "PriorityOrder", "None"]})]),
         g.obj("AdTestAppOpen", comps=[g.comp("AdTestAppOpen")]),
+        g.obj("AdTestBanner", comps=[g.comp("AdTestBanner")]),
+        g.obj("AdTestInterstitial", comps=[g.comp("AdTestInterstitial",
+                                                  {"isRewardedInterstitial": False})]),
+        g.obj("AdTestRewarded", comps=[g.comp("AdTestRewarded")]),
         g.obj("ANR_Test", comps=[g.comp("ANR_Test")]),
     ]
     return g.obj("PresistantConsoleDubugger", comps=[

@@ -17,6 +17,9 @@
 #include "engine/tween/Tweens.h"
 #include "publisher/devtools/ANR_Test.h"
 #include "publisher/devtools/AdTestAppOpen.h"
+#include "publisher/devtools/AdTestBanner.h"
+#include "publisher/devtools/AdTestInterstitial.h"
+#include "publisher/devtools/AdTestRewarded.h"
 #include "publisher/devtools/AdsTestingPanel.h"
 #include "sdk/console/InGameConsole.h"
 #include "sdk/console/LogConsole.h"
@@ -194,10 +197,10 @@ void ConsoleView::logPane(bh::World& world) {
 void ConsoleView::toolsPane(bh::World& world) {
     // The developer tools live under the console; a release build hides the ad ones.
     for (AdsTestingPanel* ads : world.findObjectsOfType<AdsTestingPanel>()) {
-        const int32_t current = ads->Get_AdMethodPref();
+        const AdsNetwork current = ads->Get_AdMethodPref();
         if (ImGui::BeginCombo("preferred ad network", AdsTestingPanel::networkName(current))) {
             for (size_t i = 0; i < ads->AllAvalibleAdNetworks.size(); ++i) {
-                const int32_t n = ads->AllAvalibleAdNetworks[i];
+                const AdsNetwork n = ads->AllAvalibleAdNetworks[i];
                 if (ImGui::Selectable(AdsTestingPanel::networkName(n), n == current))
                     ads->onDropDeonChange(static_cast<int>(i));
             }
@@ -206,6 +209,25 @@ void ConsoleView::toolsPane(bh::World& world) {
     }
     for (AdTestAppOpen* open : world.findObjectsOfType<AdTestAppOpen>())
         if (ImGui::Button("Show app-open ad")) open->Show();
+    for (AdTestBanner* banner : world.findObjectsOfType<AdTestBanner>()) {
+        ImGui::PushID(banner);
+        if (ImGui::Button("Show banner")) banner->Show();
+        ImGui::SameLine();
+        if (ImGui::Button("Hide banner")) banner->Hide();
+        ImGui::PopID();
+    }
+    for (AdTestInterstitial* inter : world.findObjectsOfType<AdTestInterstitial>()) {
+        ImGui::PushID(inter);
+        if (ImGui::Button(inter->label().c_str())) inter->Show();
+        ImGui::PopID();
+    }
+    for (AdTestRewarded* rewarded : world.findObjectsOfType<AdTestRewarded>()) {
+        ImGui::PushID(rewarded);
+        if (ImGui::Button(rewarded->label().c_str())) rewarded->Show();
+        ImGui::SameLine();
+        ImGui::TextUnformatted(rewarded->status().c_str());
+        ImGui::PopID();
+    }
     for (ANR_Test* anr : world.findObjectsOfType<ANR_Test>()) {
         ImGui::SetNextItemWidth(ImGui::GetFontSize() * 8);
         ImGui::InputText("count", anrInput_, sizeof anrInput_);

@@ -20,6 +20,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/UISystem.h"
 #include "publisher/boot/QL_VersionDisplay.h"
+#include "sdk/mediation/MediationScreen.h"
 
 namespace app {
 
@@ -56,15 +57,15 @@ bool openWindow(Window& window, FrameRenderer& frame, const DesktopOptions& o, b
     return true;
 }
 
-/// The publisher's version labels, on the immediate-mode pass over everything: at (5, 5), font
-/// size 30, opaque black.
-void drawVersionLabels(bh::World& world, float pixelScale) {
+/// The publisher's version labels, on the immediate-mode pass: at (5, 5), font size 30, opaque
+/// black, over the game's and the publisher's canvases; the mediation SDK's ads cover them, as
+/// an ad network's own views cover the whole game.
+void drawVersionLabels(bh::World& world, ImDrawList& dl, float pixelScale) {
     for (QL_VersionDisplay* v : world.findObjectsOfType<QL_VersionDisplay>()) {
         if (v->label.empty()) continue;
-        ImGui::GetForegroundDrawList()->AddText(
-            nullptr, QL_VersionDisplay::kFontSize * pixelScale,
-            {QL_VersionDisplay::kX * pixelScale, QL_VersionDisplay::kY * pixelScale},
-            IM_COL32(0, 0, 0, 255), v->label.c_str());
+        dl.AddText(nullptr, QL_VersionDisplay::kFontSize * pixelScale,
+                   {QL_VersionDisplay::kX * pixelScale, QL_VersionDisplay::kY * pixelScale},
+                   IM_COL32(0, 0, 0, 255), v->label.c_str());
     }
 }
 
@@ -86,10 +87,9 @@ int takeScreenshot(App& game, const DesktopOptions& o) {
     // The overlays of a window too: the version label and the log console when it is open.
     desktop::ConsoleView console;
     const float scale = static_cast<float>(std::min(o.width / 540.0, o.height / 960.0));
-    const FrameRenderer::Overlay overlay = [&] {
-        drawVersionLabels(world, 1.0f);
-        console.draw(world, {}, std::max(scale, 0.5f));
-    };
+    frame.setScreenPass([&](ImDrawList& dl) { drawVersionLabels(world, dl, 1.0f); },
+                        sdk::MediationScreen::kSortingOrder);
+    const FrameRenderer::Overlay overlay = [&] { console.draw(world, {}, std::max(scale, 0.5f)); };
     double end = o.seconds - 1e-9;
     while (world.time().time < end && !game.loadFailed()) {
         game.frame();
@@ -253,8 +253,9 @@ int play(App& game, const DesktopOptions& o) {
     desktop::ConsoleView console;
     desktop::ConsoleView::Metrics metrics;
     // Made once: a new std::function every frame could allocate.
+    frame.setScreenPass([&](ImDrawList& dl) { drawVersionLabels(world, dl, pixelScale); },
+                        sdk::MediationScreen::kSortingOrder);
     const FrameRenderer::Overlay overlay = [&] {
-        drawVersionLabels(world, pixelScale);
         console.draw(world, metrics, std::max(uiScale, 0.5f));
         if (!loadError.empty()) {
             ImDrawList* fg = ImGui::GetForegroundDrawList();

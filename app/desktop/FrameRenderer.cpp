@@ -71,7 +71,15 @@ void FrameRenderer::render(bh::World& world, int width, int height, float dt,
     ui_.drawWorld(list_.view().viewProjection);
 
     ImDrawList& screen = *ImGui::GetBackgroundDrawList();
-    for (bh::Canvas* c : ui.screenCanvases()) painter_.paintScreenCanvas(screen, *c, ui);
+    bool passDone = !screenPass_;
+    for (bh::Canvas* c : ui.screenCanvases()) {
+        if (!passDone && c->sortingOrder >= screenPassBelow_) {
+            screenPass_(screen);
+            passDone = true;
+        }
+        painter_.paintScreenCanvas(screen, *c, ui);
+    }
+    if (!passDone) screenPass_(screen);
     if (overlay) overlay();
     ImGui::Render();
     ui_.drawOverlay(ImGui::GetDrawData(), width, height);

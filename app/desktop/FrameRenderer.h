@@ -25,6 +25,8 @@ class FrameRenderer {
   public:
     /// Extra ImGui work between the frame's start and its end (windows, foreground drawing).
     using Overlay = std::function<void()>;
+    /// The immediate-mode UI pass, painted among the screen canvases in window pixels.
+    using ScreenPass = std::function<void(ImDrawList&)>;
 
     FrameRenderer() = default;
     FrameRenderer(const FrameRenderer&) = delete;
@@ -40,6 +42,14 @@ class FrameRenderer {
     void renderToPixels(bh::World& world, int width, int height, float dt,
                         std::vector<unsigned char>& rgba, const Overlay& overlay = {});
 
+    /// Paints `pass` after the screen canvases ordered below `belowOrder` and before the rest:
+    /// the immediate-mode UI is over the game's canvases but under what the ad SDK puts on top of
+    /// the whole game.
+    void setScreenPass(ScreenPass pass, int belowOrder) {
+        screenPass_ = std::move(pass);
+        screenPassBelow_ = belowOrder;
+    }
+
     const bh::RenderList& list() const { return list_; }
     int drawCalls() const { return scene_.drawCalls() + ui_.drawCalls(); }
     UiPainter& painter() { return painter_; }
@@ -52,6 +62,8 @@ class FrameRenderer {
     UiPainter painter_;
     UiRenderer ui_;
     std::unique_ptr<ImDrawList> worldList_;
+    ScreenPass screenPass_;
+    int screenPassBelow_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int targetW_ = 0, targetH_ = 0;
 };

@@ -171,6 +171,7 @@ void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
 }
 
 void Animator::Awake() {
+    for (const std::string& f : floats) addParameter(f, ParamType::Float);
     if (currentState_.empty() && !states.empty() && !states.front().empty())
         enter(states.front(), 0.0f);
 }
@@ -187,4 +188,5 @@ BH_REGISTER_ENUM_NAMED(bh::AvatarIKGoal, "AvatarIKGoal",
 BH_REGISTER_COMPONENT(bh::Animator) {
     type.field("speed", &bh::Animator::speed);
     type.field("states", &bh::Animator::states);
+    type.field("floats", &bh::Animator::floats);
 }

@@ -31,6 +31,9 @@ class Animator : public Component {
     /// The states of the rig, the first being the one entered at start. When empty, Play accepts
     /// any name; otherwise an unknown name is refused with a warning.
     std::vector<std::string> states;
+    /// Float parameters the rig declares ahead of use (at 0), so that level checks can ask for
+    /// them before anything sets them.
+    std::vector<std::string> floats;
 
     Animator();
 

@@ -7,21 +7,21 @@
 #include "engine/seq/Sequences.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIDropdown.h"
+#include "publisher/ads/ApplovinAdManager.h"
 #include "publisher/boot/PublisherOptions.h"
-#include "sdk/console/InGameConsole.h"
 #include "sdk/console/LogConsole.h"
 
-const char* AdsTestingPanel::networkName(int32_t network) {
+const char* AdsTestingPanel::networkName(AdsNetwork network) {
     switch (network) {
-        case 0:
+        case AdsNetwork::None:
             return "None";
-        case 1:
+        case AdsNetwork::PriorityOrder:
             return "PriorityOrder";
-        case 2:
+        case AdsNetwork::Admob:
             return "Admob";
-        case 3:
+        case AdsNetwork::ThirdNetwork:
             return "3";
-        case 4:
+        case AdsNetwork::AppLovin:
             return "AppLovin";
     }
     return "?";
@@ -39,9 +39,12 @@ void AdsTestingPanel::Start() {
 bh::Sequence AdsTestingPanel::StartLater() {
     co_await bh::waitSeconds(0.5);
     Initialize_DropDownMenu();
+    // The manager opens the debugger in a developer build only, whoever asks.
     if (AppLovinDebugPanel && !listening_)
-        AppLovinDebugPanel->onClick.AddListener(
-            [] { sdk::InGameConsole::onShowMediationDebugger.Invoke(); });
+        AppLovinDebugPanel->onClick.AddListener([] {
+            if (ApplovinAdManager* manager = ApplovinAdManager::instance.get())
+                manager->Show_DebugPanel();
+        });
     listening_ = true;
     bh::Ref<AdsTestingPanel> self(this);
     world().system<sdk::LogConsole>().addCommand(
@@ -64,7 +67,7 @@ bh::Sequence AdsTestingPanel::StartLater() {
 }
 
 void AdsTestingPanel::Initialize_DropDownMenu() {
-    const int32_t stored = Get_AdMethodPref();
+    const AdsNetwork stored = Get_AdMethodPref();
     int chosen = 0;
     if (bh::UIDropdown* d = dropdown.get()) {
         d->options.clear();
@@ -89,19 +92,19 @@ void AdsTestingPanel::onDropDeonChange(int choseIndex) {
     set_AdsType(AllAvalibleAdNetworks[static_cast<size_t>(choseIndex)]);
 }
 
-void AdsTestingPanel::set_AdsType(int32_t network) {
+void AdsTestingPanel::set_AdsType(AdsNetwork network) {
     auto subscribers = onAdPrefrenceChangeEvent;
     for (auto& fn : subscribers)
         if (fn) fn(network);
     Set_AdMethodPref(network);
 }
 
-void AdsTestingPanel::Set_AdMethodPref(int32_t network) {
-    bh::PlayerPrefs::SetInt(AdMethodPref, network);
+void AdsTestingPanel::Set_AdMethodPref(AdsNetwork network) {
+    bh::PlayerPrefs::SetInt(AdMethodPref, static_cast<int32_t>(network));
 }
 
-int32_t AdsTestingPanel::Get_AdMethodPref() const {
-    return bh::PlayerPrefs::GetInt(AdMethodPref, 0);
+AdsNetwork AdsTestingPanel::Get_AdMethodPref() const {
+    return static_cast<AdsNetwork>(bh::PlayerPrefs::GetInt(AdMethodPref, 0));
 }
 
 BH_REGISTER_COMPONENT(AdsTestingPanel) {

@@ -1,7 +1,6 @@
 #pragma once
 // Picks a preferred ad network for testing ("AdMethodPref"); developer builds only (a release
-// build hides it at start). Its AppLovinDebugPanel button asks for the mediation debugger.
-#include <cstdint>
+// build hides it at start). Its AppLovinDebugPanel button opens the mediation debugger.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/seq/Sequence.h"
+#include "publisher/ads/AdsEnums.h"
 
 namespace bh {
 class UIButton;
@@ -19,20 +19,21 @@ class AdsTestingPanel : public bh::Component {
     BH_COMPONENT(AdsTestingPanel)
   public:
     std::string AdMethodPref = "AdMethodPref";
-    /// Raised with the chosen network's number (an AdsNetwork value).
-    static inline std::vector<std::function<void(int32_t)>> onAdPrefrenceChangeEvent;
+    /// Raised with the chosen network.
+    static inline std::vector<std::function<void(AdsNetwork)>> onAdPrefrenceChangeEvent;
     bh::Ref<bh::UIDropdown> dropdown;
     bh::Ref<bh::UIButton> AppLovinDebugPanel;
-    /// AdsNetwork values: None 0, PriorityOrder 1, Admob 2, 3, AppLovin 4.
-    std::vector<int32_t> AllAvalibleAdNetworks;
+    std::vector<AdsNetwork> AllAvalibleAdNetworks;
 
     void Start() override;
     void Initialize_DropDownMenu();
     void onDropDeonChange(int choseIndex);
-    void set_AdsType(int32_t network);
-    void Set_AdMethodPref(int32_t network);
-    int32_t Get_AdMethodPref() const;
-    static const char* networkName(int32_t network);
+    void set_AdsType(AdsNetwork network);
+    /// Stored as the network's number.
+    void Set_AdMethodPref(AdsNetwork network);
+    AdsNetwork Get_AdMethodPref() const;
+    /// The drop-down's name of a network ("3" for the third network, which has no name).
+    static const char* networkName(AdsNetwork network);
 
   private:
     bh::Sequence StartLater();

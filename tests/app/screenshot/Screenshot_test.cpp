@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -109,17 +110,24 @@ class ScreenshotTest : public ::testing::Test {
     /// Takes the screenshot with `bunhouse`, or with the development viewer while `bunhouse`
     /// does not take screenshots yet (it then runs headless and writes no picture). Empty when
     /// no front end was built; a front end that fails is a test failure.
-    std::string shoot() {
+    /// `extra` flags and `seconds` change the run; `prepareData` fills the fresh data folder.
+    std::string shoot(const std::string& extra = {}, double seconds = kSeconds,
+                      const std::function<void(const fs::path&)>& prepareData = {}) {
 #ifndef BUNHOUSE_BUILT_DESKTOP
         return {};  // a headless build (no SDL, no OpenGL) takes no pictures
 #endif
         const std::string png = (dir_ / "shot.png").string();
         const std::string flags = " --log-level off --seed 1 --level " + std::to_string(kLevel) +
-                                  " --seconds " + std::to_string(kSeconds) + " --screenshot " + png;
+                                  " --seconds " + std::to_string(seconds) + " --screenshot " + png +
+                                  extra;
         for (const char* bin : {"app/bunhouse", "app/desktop/bunhouse-view"}) {
             fs::path exe = fs::path(BUNHOUSE_BINARY_DIR) / bin;
             if (!fs::exists(exe)) continue;
             fs::remove_all(dir_ / "data");
+            if (prepareData) {
+                fs::create_directories(dir_ / "data");
+                prepareData(dir_ / "data");
+            }
             fs::remove(png);
             const fs::path out = dir_ / "out.txt";
             // Leaks inside the system's GL and SDL libraries are not ours to report.
@@ -286,4 +294,40 @@ TEST_F(ScreenshotTest, TheStartOfALevelShowsTheFloorTheTruckAndTheUIWhereTheScen
     }
     EXPECT_TRUE(probeSeen) << "the probe panel is laid out on screen";
     EXPECT_GE(uiMatching * 4, uiSeen * 3) << uiMatching << " of " << uiSeen << " UI panels";
+}
+
+TEST_F(ScreenshotTest, TheVersionLabelIsOverTheGameAndUnderAFullScreenAd) {
+    // The label: "QL_V_0.7.1" in opaque black at (5, 5), font size 30.
+    auto blackInLabel = [](const Image& img) {
+        int n = 0;
+        for (int y = 5; y < 35; ++y)
+            for (int x = 5; x < 165; ++x) {
+                const bh::Color c = img.at(x, y);
+                n += c.r + c.g + c.b < 0.05f;
+            }
+        return n;
+    };
+    std::string png = shoot(" --accept-terms", 4);
+    if (HasFailure()) return;
+    if (png.empty()) GTEST_SKIP() << "no pictures on this machine or build: " << noGraphics_;
+    Image game;
+    ASSERT_TRUE(game.load(png));
+    EXPECT_GT(blackInLabel(game), 40) << "the label is drawn over the level";
+
+    // AppLovin on from the local copy of the configuration, the inactivity ads after 1 s, and
+    // an interstitial that runs for a minute: 14 s in, its card is up.
+    const fs::path script = dir_ / "ads.txt";
+    std::ofstream(script) << "duration interstitial 60\n";
+    png = shoot(" --accept-terms --config-url https://127.0.0.1:1/none.json --ads-script " +
+                    script.string(),
+                14, [](const fs::path& data) {
+                    std::ofstream(data / "AdsNetworkData.json") << R"({
+                      "UseInactiveAds": true, "ShowAdAfterInactive": 1,
+                      "appLovinSettings": {"IsAppLovinAdsEnable": true, "LovinID": "shot-key",
+                                           "LovinInter": "shot-inter"}})";
+                });
+    if (HasFailure()) return;
+    Image ad;
+    ASSERT_TRUE(ad.load(png));
+    EXPECT_EQ(blackInLabel(ad), 0) << "the ad covers the label";
 }

@@ -100,7 +100,7 @@ TEST(ProgressionRules, EachBrokenPartIsNamedWithItsObjectAndField) {
          "is locked"},
         {"an area left out of the holder",
          [](Shipped& s) { s.holder().unlockedParameters_Bases_of_Level.pop_back(); },
-         "field \"unlockedParameters_Bases_of_Level\": lists 6 of the 7 stations"},
+         "field \"unlockedParameters_Bases_of_Level\": lists 9 of the 10 stations"},
         {"two ladders swapped",
          [](Shipped& s) {
              auto& l = s.holder().productionArea_Upgrades;

@@ -1,17 +1,26 @@
 // The developer tools in the boot scene: the corner code that opens the log console, its stored
 // unlock, the console that keeps its lines across a scene load and never shows a key or an id,
-// the stall test's input, and the tools a release build hides.
+// the stall test's input, the tools a release build hides, the ad test buttons and the ad
+// debugger button, each down to the mediation stand-in.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/data/SceneManager.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
+#include "publisher/ads/AdsSignals.h"
 #include "publisher/devtools/ANR_Test.h"
+#include "publisher/devtools/AdTestBanner.h"
+#include "publisher/devtools/AdTestInterstitial.h"
+#include "publisher/devtools/AdTestRewarded.h"
 #include "publisher/devtools/AdsTestingPanel.h"
 #include "publisher/devtools/EnableDebuggerPanel.h"
 #include "sdk/console/InGameConsole.h"
 #include "sdk/console/LogConsole.h"
+#include "sdk/mediation/Mediation.h"
 #include "tests/publisher/BootWorld.h"
 #include "tests/publisher/ConfigDocuments.h"
 #include "tests/support/TestHttpsServer.h"
@@ -222,6 +231,153 @@ TEST_F(DevTools, TheAdTestPanelIsADeveloperBuildsOnly) {
         for (auto& [id, sw] : sdk::InGameConsole::open()->switches()) debugger |= id == "debugger";
         EXPECT_EQ(debugger, developer);
     }
+}
+
+/// The boot scene with AppLovin on (a key and an interstitial, rewarded and banner unit from the
+/// local server) and the console opened with its code; `developer` picks the kind of build.
+class AdTools : public DevTools {
+  protected:
+    void SetUp() override {
+        DevTools::SetUp();
+        AdsSignals::pingOverride = 10;
+        AdsNetworkData doc = bhtest::serverDocument("TOOLS", 35);
+        doc.appLovinSettings.executionOrder = 0;
+        doc.appLovinSettings.BannerAdUnitId = "lovin-banner-unit-TOOLS-0041";
+        server.answer("/config.json", bhtest::reply(200, doc.toJson()));
+    }
+    void TearDown() override {
+        AdsSignals::pingOverride.reset();
+        DevTools::TearDown();
+    }
+    void openWithAds(BootWorld& boot, bool developer, std::function<void(bh::World&)> before = {}) {
+        boot.open(BootWorld::Setup()
+                      .url(server.url("/config.json"))
+                      .trust(server.caFile())
+                      .developer(developer)
+                      .before([before](bh::World& w) {
+                          w.system<QL::PublisherOptions>().consoleCode = "1234";
+                          if (before) before(w);
+                      }));
+        boot.frame();
+        for (char t : std::string("1234")) tap(boot, t);
+        ASSERT_NE(sdk::InGameConsole::open(), nullptr);
+        ASSERT_TRUE(boot.runUntilSettledAndInGame());
+        boot.runFor(7);  // the ad start-up sequence: the SDK, then the banner at about 4 s
+    }
+    template <class T>
+    T* tool(BootWorld& boot) {
+        auto all = boot.world->findObjectsOfType<T>(true);
+        return all.empty() ? nullptr : all.front();
+    }
+    bhtest::TestHttpsServer server;
+};
+
+TEST_F(AdTools, TheAdTestButtonsReachTheStandInInADeveloperBuildOnly) {
+    for (bool developer : {false, true}) {
+        bhtest::TempFolder fresh;
+        BootWorld boot(fresh);
+        openWithAds(boot, developer);
+        auto& ads = boot.world->system<sdk::Mediation>();
+        auto& log = boot.world->system<sdk::LogConsole>();
+        ASSERT_TRUE(ads.isInitialized()) << developer;
+        auto* banner = tool<AdTestBanner>(boot);
+        auto* inter = tool<AdTestInterstitial>(boot);
+        auto* rewarded = tool<AdTestRewarded>(boot);
+        ASSERT_TRUE(banner && inter && rewarded);
+        const auto names = log.commandNames();
+        for (bh::Component* c :
+             {static_cast<bh::Component*>(banner), static_cast<bh::Component*>(inter),
+              static_cast<bh::Component*>(rewarded)})
+            EXPECT_EQ(c->object().activeInHierarchy(), developer) << c->typeName();
+        for (const char* command : {"adbanner", "interstitial", "rewarded"})
+            EXPECT_EQ(std::count(names.begin(), names.end(), command), developer ? 1 : 0)
+                << command;
+        if (!developer) continue;
+        EXPECT_EQ(inter->label(), "SimpleInterstitial");
+        EXPECT_EQ(rewarded->label(), "RewardedAd");
+
+        ASSERT_EQ(ads.banners().size(), 1u);
+        const auto& strip = ads.banners().begin()->second;
+        EXPECT_TRUE(strip.visible) << "the start-up sequence asked for it";
+        log.run("adbanner hide");
+        EXPECT_FALSE(strip.visible);
+        banner->Show();
+        EXPECT_TRUE(strip.visible);
+
+        const int shown = ads.counts().displays[static_cast<int>(sdk::AdFormat::Interstitial)];
+        log.run("interstitial");
+        boot.runFor(9);  // the 2-second loading panel, then a 5-second ad
+        EXPECT_EQ(ads.counts().displays[static_cast<int>(sdk::AdFormat::Interstitial)], shown + 1);
+
+        // Rewarded requests ignore the minimum time, so each one shows.
+        struct Case {
+            const char* answer;
+            const char* status;
+        } cases[] = {{"watched", "Is reward received =True"},
+                     {"closed", "Is reward received =False"},
+                     {"watched", "Is reward received =True"}};
+        int answers = 0;
+        for (const Case& c : cases) {
+            ASSERT_EQ(ads.applyRule(std::string("answer rewarded ") + c.answer), "");
+            log.run("rewarded");
+            boot.runFor(9);
+            EXPECT_EQ(rewarded->answers(), ++answers) << c.answer << ": one answer a request";
+            EXPECT_EQ(rewarded->status(), c.status) << c.answer;
+        }
+        EXPECT_EQ(ads.counts().rewards, 2);
+    }
+}
+
+TEST_F(AdTools, TheConsolesDebuggerButtonOpensTheMediationDebuggerInADeveloperBuildOnly) {
+    for (bool developer : {false, true}) {
+        bhtest::TempFolder fresh;
+        BootWorld boot(fresh);
+        bh::UIButton* panelButton = nullptr;
+        openWithAds(boot, developer, [&panelButton](bh::World& w) {
+            // The network panel's own debugger button, wired when the panel starts.
+            bh::Object& o = w.createObject("DebuggerButton");
+            w.dontDestroyOnLoad(o);  // it outlives the boot scene, as the panel does
+            panelButton = o.addComponent<bh::UIButton>();
+            w.findObjectsOfType<AdsTestingPanel>(true).front()->AppLovinDebugPanel = panelButton;
+        });
+        auto& ads = boot.world->system<sdk::Mediation>();
+        sdk::InGameConsole* console = sdk::InGameConsole::open();
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(console->pressSwitch("debugger"), developer);
+        EXPECT_EQ(ads.counts().debuggerOpens, developer ? 1 : 0) << developer;
+        const std::string answer = boot.world->system<sdk::LogConsole>().run("debugger");
+        EXPECT_EQ(ads.counts().debuggerOpens, developer ? 2 : 0) << answer;
+        // Raised from anywhere else, a release build's ad side still keeps it shut.
+        sdk::InGameConsole::onShowMediationDebugger.Invoke();
+        EXPECT_EQ(ads.counts().debuggerOpens, developer ? 3 : 0);
+        EXPECT_TRUE(panelButton->press());
+        EXPECT_EQ(ads.counts().debuggerOpens, developer ? 4 : 0) << "the network panel's button";
+    }
+}
+
+TEST_F(DevTools, TheNetworkPanelOffersAndStoresAdsNetworks) {
+    bhtest::TempFolder fresh;
+    BootWorld boot(fresh);
+    open(boot, "1234", true);
+    for (char t : std::string("1234")) tap(boot, t);
+    boot.runFor(1);  // the panel fills its list half a second after it starts
+    auto* panel = boot.world->findObjectsOfType<AdsTestingPanel>(true).front();
+    const std::vector<AdsNetwork> offered = {AdsNetwork::AppLovin, AdsNetwork::Admob,
+                                             AdsNetwork::PriorityOrder, AdsNetwork::None};
+    EXPECT_EQ(panel->AllAvalibleAdNetworks, offered) << "the scene's list, read by name";
+    std::vector<AdsNetwork> heard;
+    AdsTestingPanel::onAdPrefrenceChangeEvent.push_back(
+        [&heard](AdsNetwork n) { heard.push_back(n); });
+    auto& log = boot.world->system<sdk::LogConsole>();
+    for (size_t i = 0; i < offered.size(); ++i) {
+        const std::string answer = log.run("adnetwork " + std::to_string(i));
+        EXPECT_EQ(bh::PlayerPrefs::GetInt("AdMethodPref", -1), static_cast<int>(offered[i]))
+            << answer;
+        EXPECT_EQ(panel->Get_AdMethodPref(), offered[i]);
+        EXPECT_NE(answer.find(AdsTestingPanel::networkName(offered[i])), std::string::npos);
+    }
+    AdsTestingPanel::onAdPrefrenceChangeEvent.pop_back();
+    EXPECT_EQ(heard, offered);
 }
 
 }  // namespace

@@ -51,11 +51,16 @@ class CarryScene : public ::testing::Test {
     /// These tests watch the loop of a level whose cookers and tables are all bought; the pay
     /// pads have tests of their own. Set false before open() for the level as authored.
     bool everyAreaOpen = true;
+    /// Whether openEveryArea also hires the waiters and box workers (tests of the staff do).
+    bool staffHired = false;
     void openEveryArea() {
-        world->forEachObject([](bh::Object& o) {
+        world->forEachObject([&](bh::Object& o) {
             for (const auto& c : o.components())
-                if (auto* a = dynamic_cast<UnlockedParameters_Base*>(c.get()))
-                    a->AreaStatus = Status::Unlocked;
+                if (auto* a = dynamic_cast<UnlockedParameters_Base*>(c.get())) {
+                    const bool staff = a->typeName() == "UnlockedParameters_WaiterAI" ||
+                                       a->typeName() == "UnlockedParameters_WorkerAI";
+                    if (!staff || staffHired) a->AreaStatus = Status::Unlocked;
+                }
             return true;
         });
     }
