@@ -70,11 +70,17 @@ void addSceneCommands(App& app, Driver& driver) {
     driver.add("get", "get <object path> <ComponentType> [field]", [&app](const Driver::Args& a) {
         bh::Object& o = objectAt(app.world(), Driver::arg(a, 0, "object path"));
         bh::Component& c = componentOf(o, Driver::arg(a, 1, "component type"));
-        nlohmann::json fields = fieldsOf(c);
-        if (a.size() < 3) return nlohmann::json{{"fields", fields}};
-        if (!fields.contains(a[2]))
-            throw DriverError(std::string(c.typeName()) + " has no field \"" + a[2] + "\"");
-        return nlohmann::json{{"value", fields[a[2]]}};
+        if (a.size() < 3) return nlohmann::json{{"fields", fieldsOf(c)}};
+        // Only the field asked for is written: a script that reads a component field by field
+        // would otherwise write every field of it once per field.
+        const bh::TypeInfo* t = c.world().context().registry().typeOf(c);
+        const bh::Field* field = nullptr;
+        if (t)
+            for (const bh::Field* f : t->fields())
+                if (f->name == a[2]) field = f;  // the last of a name, as fieldsOf keeps it
+        if (!field) throw DriverError(std::string(c.typeName()) + " has no field \"" + a[2] + "\"");
+        bh::WriteContext ctx;
+        return nlohmann::json{{"value", field->get(&c, ctx)}};
     });
     driver.add("press", "press <object path>", [&app](const Driver::Args& a) {
         bh::Object& o = objectAt(app.world(), Driver::arg(a, 0, "object path"));

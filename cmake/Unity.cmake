@@ -12,7 +12,7 @@
 # source in BUNHOUSE_UNITY_SKIP. Configure with -DBUNHOUSE_UNITY=OFF to compile every source on
 # its own. The benchmarks are one program each and are not batched.
 option(BUNHOUSE_UNITY "Compile the libraries' sources in batches (unity build)" ON)
-set(BUNHOUSE_UNITY_BATCH 8 CACHE STRING "Most sources of one folder in a unity batch")
+set(BUNHOUSE_UNITY_BATCH 16 CACHE STRING "Most sources of one folder in a unity batch")
 
 # Sources (relative to the source tree) that compile on their own, each for the name it shares
 # with a neighbour.

@@ -13,14 +13,14 @@ extern char** environ;
 namespace bh {
 
 namespace {
-struct State {
+struct UrlOpenerState {
     UrlOpener::Handler handler;
     uint64_t count = 0;
     std::string last;
     std::vector<pid_t> children;  // reaped on later calls
 };
-State& state() {
-    static State s;
+UrlOpenerState& openerState() {
+    static UrlOpenerState s;
     return s;
 }
 constexpr size_t kMaxLinkBytes = 2048;
@@ -49,7 +49,7 @@ bool UrlOpener::isSafeLink(std::string_view url) {
 }
 
 bool UrlOpener::open(std::string_view url) {
-    State& s = state();
+    UrlOpenerState& s = openerState();
     if (!isSafeLink(url)) {
         Log::warning("refused to open a link that is not a plain https URL");
         return false;
@@ -66,11 +66,11 @@ bool UrlOpener::open(std::string_view url) {
 }
 
 void UrlOpener::setHandler(Handler handler) {
-    state().handler = std::move(handler);
+    openerState().handler = std::move(handler);
 }
 
 bool UrlOpener::openWithDesktopHandler(const std::string& url) {
-    State& s = state();
+    UrlOpenerState& s = openerState();
     for (auto it = s.children.begin(); it != s.children.end();) {
         int status = 0;
         if (waitpid(*it, &status, WNOHANG) != 0)
@@ -88,16 +88,16 @@ bool UrlOpener::openWithDesktopHandler(const std::string& url) {
 }
 
 uint64_t UrlOpener::openCount() {
-    return state().count;
+    return openerState().count;
 }
 
 const std::string& UrlOpener::lastLink() {
-    return state().last;
+    return openerState().last;
 }
 
 void UrlOpener::resetCounts() {
-    state().count = 0;
-    state().last.clear();
+    openerState().count = 0;
+    openerState().last.clear();
 }
 
 }  // namespace bh
