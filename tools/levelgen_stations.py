@@ -1,0 +1,55 @@
+"""Station content: the garbage bin's player side (its trigger and floating sign) in every level,
+and the bin itself in the levels without waiters.
+
+Runs after the staff content (extensions load in name order), which gives the bin of the levels
+with waiters its GarbageSystem and points.
+
+Imported by tools/levelgen.py; see load_extensions() there for the hooks.
+"""
+
+BIN_TRIGGER = [1.8, 1.0, 1.8]   # metres: the player stands in it to empty his stack
+SIGN_ZONE = [3.4, 1.0, 3.4]     # metres: the sign pops up while the player is inside
+
+
+def bin_station(g, bin_):
+    comps = bin_.setdefault("components", [])
+    children = bin_.setdefault("children", [])
+    if not any(c["type"] == "GarbageSystem" for c in comps):
+        comps.append(g.comp("GarbageSystem", {
+            "GarbageDestination": g.ref("binInside"), "StandingPosFor_Waiter": g.ref("binWaiterPoint")}))
+        children.extend([
+            g.obj("Inside", id_="binInside", pos=[0, 0.6, 0]),
+            g.obj("WaiterPoint", id_="binWaiterPoint", pos=[-1.2, 0, 0]),
+        ])
+    comps.append(g.comp("BoxCollider", {"isTrigger": True, "size": BIN_TRIGGER,
+                                        "center": [0, BIN_TRIGGER[1] / 2, 0]}))
+    children.append(g.obj("SignZone", id_="binSignZone", comps=[
+        g.comp("BoxCollider", {"isTrigger": True, "size": SIGN_ZONE, "center": [0, SIGN_ZONE[1] / 2, 0]}),
+        g.comp("GarbageTrigger_UI_Canvas", {"signObject": g.ref("binSign"), "Trash": g.ref(bin_["id"])}),
+    ], children=[
+        g.obj("Sign", id_="binSign", pos=[0, 2.0, 0], scale=[0, 0, 0], comps=[
+            g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
+            g.rect([0.5, 0.5], [0.5, 0.5], [200, 70]),
+            g.comp("UIImage", {"sprite": "RoundedRect", "color": [1, 1, 1, 0.92]}),
+        ], children=[
+            g.obj("Text", comps=[
+                g.rect([0, 0], [1, 1]),
+                g.comp("UIText", {"text": "Throw away", "fontSize": 30, "bold": True,
+                                  "color": "#4a2c1a"})]),
+        ]),
+    ]))
+
+
+# Levels whose furniture has no bin get one here, by the right wall beside the counter.
+EXTRA_BIN = {1: [5.5, 0, 1.0]}
+
+
+def level(n, ctx):
+    g = ctx["gen"]
+    out = []
+    bin_ = ctx["reals"].get("Bin")
+    if bin_ is None:
+        bin_ = g.instance("Furniture_Bin", "Bin", pos=EXTRA_BIN[n], id_="real_bin")
+        out.append(bin_)
+    bin_station(g, bin_)
+    return out
