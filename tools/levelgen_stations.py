@@ -1,5 +1,6 @@
 """Station content: the garbage bin's player side (its trigger and floating sign) in every level,
-and the bin itself in the levels without waiters.
+and the bin itself in the levels without waiters; the bonus spawner with its spawn points in
+every level and the bonus pad's template.
 
 Runs after the staff content (extensions load in name order), which gives the bin of the levels
 with waiters its GarbageSystem and points.
@@ -40,6 +41,50 @@ def bin_station(g, bin_):
     ]))
 
 
+LAYER_STATIONS = 11
+BONUS_PAD = 1.4         # metres, the bonus pad's square tile
+BONUS_REWARD = 25       # cash of a claimed bonus: the amount the pad's offer text names
+BONUS_SIGN = [260, 90]  # canvas units of the pad's sign
+
+
+def bonus_pad_template(g):
+    """The bonus pad: a gold tile with a coin on it, its trigger and the countdown sign."""
+    return g.obj("BonusPad", layer=LAYER_STATIONS, comps=[
+        g.model("Box", [BONUS_PAD, 0.04, BONUS_PAD], "#ffd23f", [0, 0.02, 0]),
+        g.comp("BoxCollider", {"isTrigger": True, "size": [BONUS_PAD, 1.0, BONUS_PAD],
+                               "center": [0, 0.5, 0]}),
+        g.comp("BonusTrigger_UI_Canvas", {"signObject": g.ref("bonusSign"), "CoinVisual": g.ref("bonusCoin"),
+                                          "_IntructionText": g.ref("bonusText", "UIText")}),
+    ], children=[
+        g.obj("Coin", id_="bonusCoin", pos=[0, 0.5, 0], rot=[90, 0, 0], comps=[
+            g.model("Cylinder", [0.7, 0.08, 0.7], "#f5b800")]),
+        g.obj("Sign", id_="bonusSign", pos=[0, 2.0, 0], scale=[0, 0, 0], comps=[
+            g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
+            g.rect([0.5, 0.5], [0.5, 0.5], BONUS_SIGN),
+            g.comp("UIImage", {"sprite": "RoundedRect", "color": [1, 1, 1, 0.92]}),
+        ], children=[
+            g.obj("Text", id_="bonusText", comps=[
+                g.rect([0, 0], [1, 1]),
+                g.comp("UIText", {"text": "", "fontSize": 30, "bold": True, "color": "#4a2c1a"})]),
+        ]),
+    ])
+
+
+def templates(g):
+    return {"BonusPad": bonus_pad_template(g)}
+
+
+def bonus_spawner(g, ctx):
+    """Two spawn points in the front of the room, right of the way in (the gift coins are left)."""
+    width, depth = ctx["layout"]["size"]
+    z = -depth / 2.0 + 1.8
+    points = [g.obj("SpawnPoint_%d" % k, id_="bonusPoint%d" % k, pos=[x, 0, z])
+              for k, x in enumerate((1.8, 4.0), start=1)]
+    return g.obj("BonusSpawner", comps=[g.comp("BonusTrigger_Manager", {
+        "BonusSpwanPos": [g.ref(p["id"]) for p in points], "BonusPrefeb": g.tmpl("BonusPad"),
+        "RewardAmount": BONUS_REWARD})], children=points)
+
+
 # Levels whose furniture has no bin get one here, by the right wall beside the counter.
 EXTRA_BIN = {1: [5.5, 0, 1.0]}
 
@@ -52,4 +97,5 @@ def level(n, ctx):
         bin_ = g.instance("Furniture_Bin", "Bin", pos=EXTRA_BIN[n], id_="real_bin")
         out.append(bin_)
     bin_station(g, bin_)
+    out.append(bonus_spawner(g, ctx))
     return out
