@@ -71,7 +71,7 @@ def bonus_pad_template(g):
 
 
 def templates(g):
-    return {"BonusPad": bonus_pad_template(g)}
+    return {"BonusPad": bonus_pad_template(g), "ConstructionSite": site_template(g)}
 
 
 def bonus_spawner(g, ctx):
@@ -99,3 +99,66 @@ def level(n, ctx):
     bin_station(g, bin_)
     out.append(bonus_spawner(g, ctx))
     return out
+
+
+# The construction site: a house of three parts (walls of red bricks, an upper floor of purple
+# bricks, a red roof) and its ornaments, and one material zone per part. Written as a template:
+# a level places it once it makes bricks.
+HOUSE_PARTS = [  # (material, piece positions relative to the house, piece size)
+    ("BrickRed", [[-1.2, 0.4, -1.2], [1.2, 0.4, -1.2], [-1.2, 0.4, 1.2], [1.2, 0.4, 1.2]], [1.2, 0.8, 1.2]),
+    ("BrickPurple", [[-1.2, 1.2, -1.2], [1.2, 1.2, -1.2], [-1.2, 1.2, 1.2], [1.2, 1.2, 1.2]], [1.2, 0.8, 1.2]),
+    ("BrickRed", [[0, 1.9, -0.8], [0, 1.9, 0.8]], [3.6, 0.6, 1.6]),
+]
+PART_COLOURS = {"BrickRed": "#c0392b", "BrickPurple": "#8e44ad"}
+ORNAMENTS = [[-1.9, 0.4, -1.9], [1.9, 0.4, -1.9]]
+ZONE = 1.6  # metres, a zone's square tile
+
+
+def zone(g, k, material, quantity, pos):
+    zid = "siteZone%d" % k
+    return g.obj("Zone_%d" % k, id_=zid, pos=pos, layer=LAYER_STATIONS, active=(k == 1), comps=[
+        g.model("Box", [ZONE, 0.04, ZONE], PART_COLOURS[material], [0, 0.02, 0]),
+        g.comp("BoxCollider", {"isTrigger": True, "size": [ZONE, 1.0, ZONE], "center": [0, 0.5, 0]}),
+        g.comp("Construction_RequiredMaterial", {
+            "requiredMaterialType": material, "required_Mat_Quantity": quantity,
+            "Mat_Image": g.ref(zid + "_icon", "UIImage"), "Req_Mat_Text": g.ref(zid + "_count", "UIText")}),
+    ], children=[
+        g.obj("Canvas", pos=[0, 1.6, 0], scale=[1 / 98.0, 1 / 98.0, 1 / 98.0], comps=[
+            g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
+            g.rect([0.5, 0.5], [0.5, 0.5], [200, 90]),
+            g.comp("UIImage", {"sprite": "RoundedRect", "color": [1, 1, 1, 0.92]}),
+        ], children=[
+            g.obj("Icon", id_=zid + "_icon", comps=[
+                g.rect([0, 0], [0.5, 1], [-10, -10]), g.comp("UIImage", {"preserveAspect": True})]),
+            g.obj("Count", id_=zid + "_count", comps=[
+                g.rect([0.5, 0], [1, 1]),
+                g.comp("UIText", {"text": str(quantity), "fontSize": 40, "bold": True, "color": "#4a2c1a"})]),
+        ]),
+    ])
+
+
+def site_template(g):
+    parts, part_refs, zones, zone_refs = [], [], [], []
+    for k, (material, pieces, size) in enumerate(HOUSE_PARTS, start=1):
+        pid = "housePart%d" % k
+        objs = [g.obj("Piece_%d" % i, id_="%s_piece%d" % (pid, i), pos=p, active=False, comps=[
+                    g.model("Box", size, PART_COLOURS[material]), g.comp("BuildingSinglePiece")])
+                for i, p in enumerate(pieces, start=1)]
+        parts.append(g.obj("Part_%d" % k, id_=pid, comps=[g.comp("Building_Info", {
+            "rawMaterial": material,
+            "Objs": [g.ref(o["id"], "BuildingSinglePiece") for o in objs]})], children=objs))
+        part_refs.append(g.ref(pid, "Building_Info"))
+        zones.append(zone(g, k, material, len(pieces), [-6.0, 0, -2.5 + 2.5 * (k - 1)]))
+        zone_refs.append(g.ref("siteZone%d" % k, "Construction_RequiredMaterial"))
+    ornaments = [g.obj("Ornament_%d" % i, id_="houseOrnament%d" % i, pos=p, active=False, comps=[
+                     g.model("Sphere", [0.7, 0.7, 0.7], "#27ae60")])
+                 for i, p in enumerate(ORNAMENTS, start=1)]
+    group = g.obj("Ornaments_1", id_="houseOrnaments1", comps=[g.comp("Ornaments_Info", {
+        "Objs": [g.ref(o["id"]) for o in ornaments]})], children=ornaments)
+    house = g.obj("House", id_="house", comps=[g.comp("BuildingManager", {
+        "building_Infos": part_refs, "ornaments_Infos": [g.ref("houseOrnaments1", "Ornaments_Info")]})],
+        children=parts + [group])
+    return g.obj("ConstructionSite", comps=[g.comp("HouseConstructionManager", {
+        "buildingManager": g.ref("house", "BuildingManager"),
+        "construction_RequiredMaterials": zone_refs, "HouseCamTarget": g.ref("houseCamPoint")})],
+        children=[house, g.obj("HouseCamPoint", id_="houseCamPoint", pos=[0, 1.0, 0])] + zones)
