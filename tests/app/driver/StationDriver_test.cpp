@@ -59,6 +59,11 @@ TEST(StationDriver, TheBonusPadReadsBackFromCountdownToOffer) {
     EXPECT_EQ(a[2]["bonus"]["pad"]["state"], "offered") << a[2];
     EXPECT_EQ(a[2]["bonus"]["pad"]["playerOn"], true);
     EXPECT_EQ(a[2]["bonus"]["pad"]["offers"], 1);
+
+    // No level places a construction site yet.
+    a = serve(*game, "site\n");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]["sites"], nlohmann::json::array()) << a[0];
     game.reset();
     fs::remove_all(dir);
 }
