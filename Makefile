@@ -3,9 +3,15 @@ WERROR ?= OFF
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`; FUZZ_TARGETS picks some (default: all).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+# Also stop each target after this many inputs (empty: only the time counts).
+FUZZ_RUNS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-asan bench clean format
+.PHONY: deps configure build play test test-asan bench clean format fuzz
 
 deps:
 	@scripts/install-deps
@@ -30,6 +36,17 @@ test-asan: deps
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# libFuzzer runs of every fuzz target (fuzz/): a clang build with the fuzzer's coverage and the
+# address and undefined-behaviour sanitizers, then FUZZ_SECONDS per target; crashes land in
+# $(FUZZ_BUILD)/crashes. `make test` runs the same targets briefly without clang.
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DBUNHOUSE_FUZZ=ON -DBUNHOUSE_TESTS=OFF -DBUNHOUSE_BENCH=OFF -DBUNHOUSE_DESKTOP=OFF \
+		-DBUNHOUSE_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -37,4 +54,4 @@ format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

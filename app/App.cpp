@@ -12,11 +12,13 @@
 #include "app/AdsCommands.h"
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
+#include "app/CompletionCommands.h"
 #include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
 #include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/ProgressionCommands.h"
+#include "app/PromoCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "app/StaffCommands.h"
@@ -108,6 +110,7 @@ bool App::init() {
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
+    if (!options_.promoMedia.empty()) showPromoMedia(*world_, options_.promoMedia);
     ga::GameAnalytics::setUrlOverride(options_.analyticsUrl);
     // Only now: the scene manager reads the build list of the assets folder when it is made.
     world_->system<bh::SceneManager>().addLoadFailed(
@@ -150,6 +153,14 @@ std::string App::takeLoadFailures() {
 void App::frame() {
     world_->tick(kFrameTime);
     flushPrefs(false);
+    // A headless run steps simulated time as fast as the machine allows; while a request is in
+    // flight each frame leaves the network up to 2 ms of real time, so a fetch that takes a
+    // few real milliseconds does not span simulated seconds. Frames paced in real time (the
+    // window, --status) never wait here.
+    if (options_.headless && !realTime_) {
+        auto& http = world_->system<bh::HttpClient>();
+        if (http.pendingCount() > 0) http.wait(2);
+    }
 }
 
 bool App::runSeconds(double seconds) {
@@ -167,6 +178,7 @@ void onSignal(int) {
 }  // namespace
 
 int App::runRealTime(bool status) {
+    realTime_ = true;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     using clock = std::chrono::steady_clock;
@@ -270,6 +282,8 @@ void App::registerCommands() {
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
     addAdsCommands(*this, driver_);
+    addCompletionCommands(*this, driver_);
+    addPromoCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

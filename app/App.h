@@ -60,6 +60,7 @@ class App {
     std::unique_ptr<bh::World> world_;
     Driver driver_;
     double lastPrefsFlush_ = 0;
+    bool realTime_ = false;  // frames paced by the wall clock (runRealTime)
     std::vector<std::string> loadFailures_;
 };
 

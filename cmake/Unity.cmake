@@ -48,6 +48,7 @@ function(bunhouse_unity target)
                                 PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
   # GCC takes a source included into a batch for a header, and then warns about each class that
-  # holds a type of the source's own anonymous namespace (harmless in a .cpp).
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # holds a type of the source's own anonymous namespace (harmless in a .cpp). Only GCC has the
+  # warning (clang builds the fuzzing programs).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

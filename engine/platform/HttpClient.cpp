@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -48,9 +48,6 @@ namespace {
 // After the scene manager's operations (-1000), so that a scene loaded at the start of a frame
 // already exists when a callback of the same frame looks for it.
 constexpr int kHookOrder = -900;
-
-// The system's trusted certificates, one file each under its subject hash (OpenSSL's c_rehash).
-constexpr const char* kSystemCertificateFolder = "/etc/ssl/certs";
 
 using Clock = std::chrono::steady_clock;
 
@@ -96,6 +93,64 @@ bool isInvalidDomain(std::string host) {
             host.compare(host.size() - tld.size() - 1, std::string::npos, "." + tld) == 0);
 }
 
+// The system's trusted certificates, read once per process on a thread of its own. libcurl
+// would read the whole bundle (some 150 certificates, tens of milliseconds) inside
+// curl_multi_perform, on the main thread, at every TLS handshake: a hitch in the frame each
+// time the configuration or an analytics batch is fetched. The store is built once, then only
+// read, and only by the main thread's handshakes.
+class SystemTrust {
+  public:
+    static SystemTrust& get() {
+        static SystemTrust trust;
+        return trust;
+    }
+    /// Blocks until the store is read (at once when it is).
+    void wait() {
+        if (loading_.valid()) loading_.wait();
+    }
+    /// The store, or nullptr while it is still being read.
+    X509_STORE* ready() {
+        if (!store_ && loading_.valid() &&
+            loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            store_ = loading_.get();
+        return store_;
+    }
+    /// The folder of hashed certificates that libcurl would search, or "".
+    const std::string& path() const { return path_; }
+
+  private:
+    SystemTrust() {
+        initCurlOnce();
+        // The places libcurl was built to trust (Debian: the bundle and /etc/ssl/certs).
+        std::string file;
+        if (CURL* e = curl_easy_init()) {
+            char* value = nullptr;
+            if (curl_easy_getinfo(e, CURLINFO_CAINFO, &value) == CURLE_OK && value) file = value;
+            value = nullptr;
+            if (curl_easy_getinfo(e, CURLINFO_CAPATH, &value) == CURLE_OK && value) path_ = value;
+            curl_easy_cleanup(e);
+        }
+        loading_ = std::async(std::launch::async, [file, path = path_]() -> X509_STORE* {
+            X509_STORE* store = X509_STORE_new();
+            if (!store) return nullptr;
+            if (!file.empty()) X509_STORE_load_file(store, file.c_str());
+            // The folder is searched certificate by certificate during a handshake, which is
+            // cheap; only its look-up is set up here.
+            if (!path.empty()) X509_STORE_load_path(store, path.c_str());
+            ERR_clear_error();  // a missing bundle or folder leaves fewer certificates trusted
+            return store;
+        });
+    }
+    ~SystemTrust() {
+        wait();  // a process that ends at once still has the reader running
+        if (X509_STORE* s = ready()) X509_STORE_free(s);
+    }
+
+    std::future<X509_STORE*> loading_;
+    X509_STORE* store_ = nullptr;
+    std::string path_;
+};
+
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -127,10 +182,34 @@ struct HttpClient::Transfer {
         return bytes;
     }
 
+    // libcurl reads no certificates itself (CURLOPT_CAINFO and CURLOPT_CAPATH are unset): the
+    // handshake gets the system's store, read once (SystemTrust), and a request with a file of
+    // its own a store of its own, the system's trust and the file's certificates, so the extra
+    // trust stays with that request.
     static CURLcode onSslContext(CURL*, void* sslContext, void* user) {
         auto* t = static_cast<Transfer*>(user);
-        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-        if (!store || X509_STORE_load_file(store, t->request.caFile.c_str()) != 1) {
+        auto* ctx = static_cast<SSL_CTX*>(sslContext);
+        X509_STORE* system = SystemTrust::get().ready();
+        if (!system) return CURLE_SSL_CACERT_BADFILE;  // only when it could not be made
+        if (t->request.caFile.empty()) {
+            SSL_CTX_set1_cert_store(ctx, system);
+            return CURLE_OK;
+        }
+        X509_STORE* own = X509_STORE_new();
+        if (!own) return CURLE_OUT_OF_MEMORY;
+        SSL_CTX_set_cert_store(ctx, own);  // the context owns it from here
+        if (const std::string& folder = SystemTrust::get().path(); !folder.empty()) {
+            // The system's folder of certificates under their subject hashes holds the same
+            // trust as the bundle and is read only for the issuers a chain names.
+            X509_STORE_load_path(own, folder.c_str());
+        } else {
+            STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
+            for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i)
+                if (X509* cert = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
+                    X509_STORE_add_cert(own, cert);
+        }
+        ERR_clear_error();
+        if (X509_STORE_load_file(own, t->request.caFile.c_str()) != 1) {
             ERR_clear_error();
             t->caFileUnreadable = true;
             return CURLE_SSL_CACERT_BADFILE;
@@ -183,6 +262,7 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient(World& world) : impl_(std::make_unique<Impl>()) {
     initCurlOnce();
+    SystemTrust::get();  // starts reading the certificates, so they are ready by the first fetch
     impl_->multi = curl_multi_init();
     if (!impl_->multi) Log::error("HTTP: libcurl could not start; every request will fail");
     world.addHook(Phase::Input, kHookOrder, [this] { poll(); });
@@ -251,23 +331,22 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
                          static_cast<curl_off_t>(t->request.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
     }
+    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Transfer::onSslContext);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.get());
     if (!t->request.caFile.empty()) {
-        // The extra trust must not leak into other requests: a store of its own (no shared
-        // cache), no TLS session to resume and no connection kept for reuse.
-        // Without a cache, loading the whole system bundle again for each request costs tens
-        // of milliseconds; the system's hashed certificate folder is read only for the issuer
-        // a chain names, so it is the same trust at a fraction of the cost.
-        if (std::filesystem::is_directory(kSystemCertificateFolder)) {
-            curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-            curl_easy_setopt(e, CURLOPT_CAPATH, kSystemCertificateFolder);
-        }
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Transfer::onSslContext);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.get());
-        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        // The extra trust must not leak into other requests: no TLS session to resume and no
+        // connection kept for reuse.
         curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     }
+    // The first request of the process may have to wait for the certificates to be read
+    // (they start loading with the first client, tens of milliseconds before a boot scene's
+    // first frame); every later one finds them ready.
+    SystemTrust::get().wait();
     if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK)
         return refuse(HttpError::Transfer, "libcurl refused the request");
     impl_->running.emplace(id, std::move(t));

@@ -211,6 +211,10 @@ AdsNetworkData::ReadResult AdsNetworkData::parse(std::string_view text, AdsNetwo
         // The parser's own message quotes the text it stopped at; only the place is kept.
         result.reason = "not JSON (stops at byte " + std::to_string(e.byte) + ")";
         return result;
+    } catch (const Json::exception&) {
+        // A number beyond a double (1e309): the library refuses it after the syntax check.
+        result.reason = "not JSON (a number out of range)";
+        return result;
     }
     if (!doc.is_object()) {
         result.reason = std::string("not a JSON object but ") + doc.type_name();

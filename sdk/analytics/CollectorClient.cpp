@@ -30,6 +30,20 @@ std::string reasonLine(const std::string& body) {
     return out;
 }
 
+// A unix time in seconds that the clock offset and the client_ts values may be computed with
+// without overflow: from 1970 to about 2242.
+bool isUnixTime(int64_t t) {
+    return t >= 0 && t < (int64_t{1} << 33);
+}
+
+// A queued event as this client writes it: a JSON object with members. A row the queue file
+// holds in any other form (a damaged or foreign file) could only spoil the batch it is sent in.
+bool isEventBody(const std::string& body) {
+    if (body.size() < 3 || body.front() != '{' || body.back() != '}') return false;
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    return j.is_object() && !j.empty();
+}
+
 bool isHttps(std::string_view url) {
     return url.size() > 8 && url.substr(0, 8) == "https://";
 }
@@ -78,6 +92,7 @@ bool CollectorClient::start(const std::filesystem::path& storeFile, CollectorSet
     running_ = true;
     enabled_ = true;
     refused_ = false;
+    nextFlushAt_ = 0;
     capWarned_ = false;
     now_ = now;
     startSession(now);
@@ -230,7 +245,10 @@ void CollectorClient::pause(bool paused, double now) {
 void CollectorClient::update(double now) {
     if (!running_) return;
     now_ = now;
-    if (store_.pendingCount() > 0) store_.flush();
+    // After a failed write (a full disk) the events wait in memory and the next try comes a
+    // send interval later, not every frame.
+    if (store_.pendingCount() > 0 && now >= nextFlushAt_ && !store_.flush())
+        nextFlushAt_ = now + settings_.sendInterval;
     if (inFlight_ || !enabled_ || refused_) return;
     if (!initialised_) {
         if (now >= nextInitAt_) sendInit(now);
@@ -283,12 +301,15 @@ void CollectorClient::onInitAnswer(const CollectorTransport::Response& r) {
     }
     nlohmann::json answer = nlohmann::json::parse(r.body, nullptr, false);
     if (!answer.is_object() || !answer.contains("server_ts") ||
-        !answer["server_ts"].is_number_integer()) {
+        !answer["server_ts"].is_number_integer() ||
+        !isUnixTime(answer["server_ts"].get<int64_t>())) {
         lastOutcome_ = "init: answer without server_ts";
         bh::Log::warning("[GA] " + lastOutcome_);
         return;  // tried again at the next interval
     }
-    if (answer.value("enabled", true) == false) {
+    // Only a boolean false turns analytics off; any other value reads as the default, on.
+    if (auto enabled = answer.find("enabled");
+        enabled != answer.end() && enabled->is_boolean() && !enabled->get<bool>()) {
         enabled_ = false;
         lastOutcome_ = "init: the collector turned analytics off for this game";
         bh::Log::warning("[GA] " + lastOutcome_);
@@ -305,8 +326,15 @@ void CollectorClient::sendBatch(double now) {
     std::vector<EventStore::Row> rows = store_.oldest(settings_.batchLimit, settings_.bodyLimit);
     if (rows.empty()) return;
     std::string body = "[";
-    size_t count = 0;
+    size_t count = 0, taken = 0, damaged = 0;
     for (const EventStore::Row& row : rows) {
+        // Damaged rows travel inside the batch's id range, so the answer that deletes the
+        // batch deletes them too; they are never sent.
+        if (!isUnixTime(row.clientTs) || !isEventBody(row.body)) {
+            ++damaged;
+            ++taken;
+            continue;
+        }
         std::string ts = "{\"client_ts\":" + std::to_string(row.clientTs + offset_) + ",";
         size_t extra = ts.size() + row.body.size() - 1 + (count > 0 ? 1 : 0);
         if (count > 0 && body.size() + extra + 1 > settings_.bodyLimit) break;
@@ -314,9 +342,21 @@ void CollectorClient::sendBatch(double now) {
         body += ts;
         body.append(row.body, 1);
         ++count;
+        ++taken;
     }
     body += ']';
-    const int64_t first = rows.front().id, last = rows[count - 1].id;
+    const int64_t first = rows.front().id, last = rows[taken - 1].id;
+    if (damaged > 0)
+        bh::Log::warning("[GA] queue: " + std::to_string(damaged) +
+                         " damaged event(s) dropped unsent");
+    if (count == 0) {
+        // Nothing sendable in this stretch of the queue: the damaged rows go at once.
+        if (store_.remove(first, last)) {
+            dropped_ += static_cast<int64_t>(damaged);
+            nextSendAt_ = now;  // the rows after them go at the next update
+        }
+        return;
+    }
     post("events", std::move(body),
          [this, first, last, count](const CollectorTransport::Response& r) {
              onBatchAnswer(r, first, last, count);

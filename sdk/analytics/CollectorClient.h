@@ -118,6 +118,7 @@ class CollectorClient {
     double sessionStart_ = 0;
     double pausedAt_ = -1;
     double nextInitAt_ = 0, nextSendAt_ = 0, now_ = 0;
+    double nextFlushAt_ = 0;  ///< after a failed write of the queue, when to try again
     int64_t sent_ = 0, dropped_ = 0;
     int lastStatus_ = -1;
     std::string lastOutcome_;

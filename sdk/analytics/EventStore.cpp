@@ -87,6 +87,25 @@ bool EventStore::recount() {
     return ok;
 }
 
+// SQLite writes its main file in whole pages and reads a page cut short as if the missing bytes
+// were zeros, which the quick check does not notice: a file cut inside its last page (a copy
+// that broke off, a full disk) would hand out events with their last bytes zeroed.
+bool EventStore::wholePages(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return true;  // not there yet: SQLite makes it
+    sqlite3_stmt* s = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK &&
+              sqlite3_step(s) == SQLITE_ROW;
+    const int64_t page = ok ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    if (page <= 0 || size % static_cast<uint64_t>(page) == 0) return true;
+    bh::Log::warning("[GA] queue database " + file.filename().string() + " is cut short (" +
+                     std::to_string(size) + " bytes, not whole pages of " + std::to_string(page) +
+                     ")");
+    return false;
+}
+
 bool EventStore::open(const std::filesystem::path& file, std::string& error) {
     close();
     file_ = file;
@@ -102,6 +121,7 @@ bool EventStore::open(const std::filesystem::path& file, std::string& error) {
                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
                      "ok";
             sqlite3_finalize(check);
+            ok = ok && wholePages(file);
         }
         ok = ok && exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
              exec(kSchema) && prepareAll() && recount();
@@ -146,7 +166,12 @@ bool EventStore::add(std::string_view category, std::string_view session, int64_
 
 bool EventStore::flush() {
     if (!db_ || pending_.empty()) return true;
-    if (!step(begin_)) return false;
+    if (!step(begin_)) {
+        if (!writeFailureReported_)
+            bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
+        writeFailureReported_ = true;
+        return false;
+    }
     bool ok = true;
     for (const Pending& p : pending_) {
         sqlite3_bind_text(insert_, 1, p.session.data(), static_cast<int>(p.session.size()),
@@ -162,10 +187,14 @@ bool EventStore::flush() {
     }
     sqlite3_clear_bindings(insert_);
     if (!ok || !step(commit_)) {
-        bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
-        exec("ROLLBACK");
+        if (!writeFailureReported_)
+            bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
+        writeFailureReported_ = true;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    if (writeFailureReported_) bh::Log::warning("[GA] queue: writing works again");
+    writeFailureReported_ = false;
     storedCount_ += static_cast<int64_t>(pending_.size());
     storedBytes_ += pendingBytes_;
     pending_.clear();
@@ -190,13 +219,17 @@ void EventStore::trim() {
         sqlite3_bind_text(oldest, 1, currentSession_.data(),
                           static_cast<int>(currentSession_.size()), SQLITE_STATIC);
         if (sqlite3_step(oldest) != SQLITE_ROW) break;
-        std::string session = reinterpret_cast<const char*>(sqlite3_column_text(oldest, 0));
+        // A session of NULL (a queue file not of our making) matches no row to delete.
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(oldest, 0));
+        if (!text) break;
+        std::string session = text;
         sqlite3_reset(oldest);
         sqlite3_bind_text(drop, 1, session.data(), static_cast<int>(session.size()), SQLITE_STATIC);
         bool dropped = sqlite3_step(drop) == SQLITE_DONE;
-        trimmed_ += sqlite3_changes(db_);
+        int changes = sqlite3_changes(db_);
+        trimmed_ += changes;
         sqlite3_reset(drop);
-        if (!dropped || !recount()) break;
+        if (!dropped || changes == 0 || !recount()) break;
     }
     sqlite3_finalize(oldest);
     sqlite3_finalize(drop);

@@ -82,6 +82,7 @@ class EventStore {
     bool prepareAll();
     void finalizeAll();
     bool recount();
+    bool wholePages(const std::filesystem::path& file);
     void trim();
     std::string lastError() const;
 
@@ -97,6 +98,7 @@ class EventStore {
     std::vector<Pending> pending_;
     std::string currentSession_;
     int64_t storedBytes_ = 0, pendingBytes_ = 0, storedCount_ = 0;
+    bool writeFailureReported_ = false;  // a full disk is told once, and again when it ends
     int64_t refused_ = 0, trimmed_ = 0;
 };
 

@@ -51,6 +51,10 @@ std::string pemOf(const std::function<int(BIO*)>& write) {
 }  // namespace
 
 TestCertificate TestCertificate::make(const std::string& host) {
+    return make(host, -3600, 2 * 24 * 3600);
+}
+
+TestCertificate TestCertificate::make(const std::string& host, long validFrom, long validUntil) {
     KeyPtr key(EVP_EC_gen("P-256"));
     check(key != nullptr, "making a key");
     CertPtr cert(X509_new());
@@ -62,8 +66,8 @@ TestCertificate TestCertificate::make(const std::string& host) {
     BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
     check(bn && BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get())), "the serial number");
     BN_free(bn);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 2 * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), validFrom);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), validUntil);
     check(X509_set_pubkey(cert.get(), key.get()) == 1, "the public key");
     X509_NAME* name = X509_get_subject_name(cert.get());
     check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,

@@ -20,6 +20,9 @@ struct TestCertificate {
 
     /// Makes a fresh P-256 key and certificate; throws std::runtime_error when OpenSSL fails.
     static TestCertificate make(const std::string& host);
+    /// The same, valid from `validFrom` to `validUntil` seconds from now (both negative: a
+    /// certificate that has expired).
+    static TestCertificate make(const std::string& host, long validFrom, long validUntil);
 };
 
 }  // namespace bhtest

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +70,7 @@ nlohmann::json lasting(const std::vector<nlohmann::json>& a, size_t from) {
 }  // namespace
 
 TEST(ProgressDriver, UnlockUpgradeQuitAndStartAgainReadsEverythingBackTheSame) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-progress";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-progress");
     fs::remove_all(dir);
     std::string play =
         "setpref PolicyAgreed int 1\n"

@@ -8,11 +8,12 @@
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(StaffDriver, EveryHelperReadsBackWithItsErrandAndLoad) {
-    fs::path dir = fs::temp_directory_path() / "bunhouse-driver-staff";
+    fs::path dir = bhtest::uniqueTempPath("bunhouse-driver-staff");
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Level 3 (index 2): tables, the truck area, cookers, then the two waiters and the box

@@ -252,7 +252,8 @@ TEST_F(HttpClientTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRunAndMaySend
         second.response = std::move(r);
         http.send(to("/ok"), recordInto(chained));
     });
-    ASSERT_TRUE(tickUntil([&] { return chained.called; }));
+    // The two first requests race each other; the chained one may end before the first.
+    ASSERT_TRUE(tickUntil([&] { return chained.called && threw; }));
     EXPECT_TRUE(threw);
     EXPECT_TRUE(second.response.ok());
     EXPECT_TRUE(chained.response.ok());

@@ -22,17 +22,14 @@ TEST(AdsNetworkDataFormat, ADocumentReadsBackAsItWasWrittenWithEveryFieldInOrder
 }
 
 TEST(AdsNetworkDataFormat, OnlyAnObjectWithAFieldOfTheDocumentIsAccepted) {
-    const char* rejected[] = {"",
-                              "null",
-                              "{}",
-                              "[]",
-                              "\"AdsNetworkData\"",
-                              "42",
-                              "{\"Items\": []}",
-                              "{\"IsTestAds\": \"yes\"}",
-                              "{\"IsTestAds\": tru",
+    const char* rejected[] = {"", "null", "{}", "[]", "\"AdsNetworkData\"", "42", "{\"Items\": []}",
+                              "{\"IsTestAds\": \"yes\"}", "{\"IsTestAds\": tru",
                               bhtest::kCaptivePortalPage,
-                              "{\"GASeting\": {\"GA_GameKey_Android\": \"\xff\xfe\"}}"};
+                              "{\"GASeting\": {\"GA_GameKey_Android\": \"\xff\xfe\"}}",
+                              // A number beyond a double, which the JSON library refuses only
+                              // after its syntax check (found by fuzzing: it escaped as an
+                              // exception).
+                              "{\"IsTestAds\": true, \"minPingForMAX\": -1e309}"};
     for (const char* text : rejected) {
         AdsNetworkData d;
         d.DelayBTWTwoInterstitials = 1;

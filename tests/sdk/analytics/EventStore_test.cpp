@@ -111,4 +111,24 @@ TEST_F(EventStoreTest, AnUnreadableFileIsKeptAsideAndANewQueueStarts) {
     EXPECT_TRUE(log.contains("kept aside"));
 }
 
+TEST_F(EventStoreTest, AFileCutInsideItsLastPageIsKeptAsideNotReadWithZeroedBytes) {
+    {
+        EventStore s;
+        open(s);
+        for (int i = 0; i < 40; ++i) EXPECT_TRUE(s.add("design", "s", i, bodyOf(300, i)));
+        ASSERT_TRUE(s.flush());
+    }
+    std::filesystem::remove(dir.path() / "q.sqlite-wal");
+    std::filesystem::remove(dir.path() / "q.sqlite-shm");
+    std::string whole = dir.read("q.sqlite");
+    ASSERT_GT(whole.size(), 4096u);
+    dir.write("q.sqlite", whole.substr(0, whole.size() - 1));
+    EventStore s;
+    open(s);
+    EXPECT_EQ(s.storedCount(), 0);
+    auto kept = dir.filesStartingWith("q.sqlite.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(dir.read(kept[0]), whole.substr(0, whole.size() - 1));
+}
+
 }  // namespace
