@@ -6,6 +6,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIText.h"
 #include "game/core/ReferenceManager.h"
+#include "game/ui/UI_Handler.h"
+#include "game/ui/UI_Panel_CoinBonus.h"
 
 void BonusTrigger_UI_Canvas::Start() {
     if (ReferenceManager* r = ReferenceManager::Instance()) Ui_PopTime = r->Ui_PopTime;
@@ -85,10 +87,15 @@ void BonusTrigger_UI_Canvas::openOffer() {
     if (offerOpen_) return;
     offerOpen_ = true;
     ++offers_;
+    if (UI_Handler* ui = UI_Handler::Instance())
+        if (UI_Panel_CoinBonus* panel = ui->uI_Panel_CoinBonus.get()) panel->Actiavte();
 }
 
 void BonusTrigger_UI_Canvas::closeOffer() {
+    if (!offerOpen_) return;
     offerOpen_ = false;
+    if (UI_Handler* ui = UI_Handler::Instance())
+        if (UI_Panel_CoinBonus* panel = ui->uI_Panel_CoinBonus.get()) panel->Deactivate();
 }
 
 BH_REGISTER_COMPONENT(BonusTrigger_UI_Canvas) {
