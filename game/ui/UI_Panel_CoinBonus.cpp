@@ -3,6 +3,7 @@
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UIButton.h"
+#include "game/economy/BonusTrigger_Manager.h"
 #include "game/ui/WarningPanel.h"
 #include "publisher/ads/Ads_withDelay.h"
 
@@ -31,9 +32,15 @@ void UI_Panel_CoinBonus::GetRewardPressed() {
 
 void UI_Panel_CoinBonus::GiveReward(bool IsRewardAvaiable) {
     if (!IsRewardAvaiable) return;
-    // The bonus pad and its manager (BonusTrigger_UI_Canvas, RewardAmount) come with the bonus
-    // stations: without a pad there is nothing to give, and the offer stays as it is.
-    bh::Log::debug("coin bonus: no bonus pad in the level; no reward given");
+    // The spawner pays only while a live pad has its offer up (a second answer pays nothing);
+    // without one the offer stays as it is.
+    BonusTrigger_Manager* b = BonusTrigger_Manager::Instance();
+    if (!b || !b->claimBonus(true)) {
+        bh::Log::debug("coin bonus: no live bonus offer; no reward given");
+        return;
+    }
+    Deactivate();
+    ++rewardsGiven;
 }
 
 BH_REGISTER_COMPONENT_BASE(UI_Panel_CoinBonus, UI_Panel_base) {
