@@ -565,6 +565,13 @@ def ui_root():
         obj("Text", id_="msgText", comps=[rect([0, 0], [1, 1]),
                                           comp("UIText", {"text": "", "fontSize": 52,
                                                           "color": "#ffe9a8"})])])
+    tutorial = obj("Tutorial_Panel", id_="tutorialPanel", active=False, comps=[
+        rect([0, 1], [1, 1], [-160, 120], [0, -450]),
+        comp("UIImage", {"sprite": "RoundedRect", "color": [0.08, 0.3, 0.55, 0.8]}),
+        comp("UI_Panel_Tutorial", {"tutorial_Text": ref("tutorialText", "UIText")})], children=[
+        obj("Text", id_="tutorialText", comps=[rect([0, 0], [1, 1]),
+                                               comp("UIText", {"text": "", "fontSize": 58,
+                                                               "bold": True, "color": "#ffffff"})])])
     gameplay = obj("GamePlay", id_="gameplayPanel", comps=[
         rect([0, 0], [1, 1]),
         comp("UI_Panel_GamePlay", {"TouchControl_Panel": ref("touchPanel"),
@@ -577,8 +584,9 @@ def ui_root():
         rect([0, 0], [1, 1]),
         comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_GamePlay"),
                             "_GameplayCurrency": ref("wallet", "GameplayCurrency"),
+                            "uI_Panel_Tutorial": ref("tutorialPanel", "UI_Panel_Tutorial"),
                             "Cash_prefeb": tmpl("CashMovement")})],
-        children=[gameplay, wallet])
+        children=[gameplay, wallet, tutorial])
 
 
 def game_scene():

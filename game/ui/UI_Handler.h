@@ -5,6 +5,7 @@
 #include "game/core/SceneSingleton.h"
 #include "game/economy/GameplayCurrency.h"
 #include "game/ui/UI_Panel_GamePlay.h"
+#include "game/ui/UI_Panel_Tutorial.h"
 
 /// The game scene's screen panels and the wallet. Panels other than the gameplay panel come
 /// with the game panels.
@@ -16,6 +17,7 @@ class UI_Handler
     static UI_Handler* Instance() { return live(); }
     bh::Ref<UI_Panel_GamePlay> GamePlay;
     bh::Ref<GameplayCurrency> _GameplayCurrency;
+    bh::Ref<UI_Panel_Tutorial> uI_Panel_Tutorial;  ///< shown by the tutorial on the first level
     /// The template of a flying UI cash object (its root has a CashMovement_Animation).
     bh::Prefab Cash_prefeb;
 
