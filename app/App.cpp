@@ -20,6 +20,7 @@
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "app/StaffCommands.h"
+#include "app/TutorialCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -264,6 +265,7 @@ void App::registerCommands() {
     addEconomyCommands(*this, driver_);
     addProgressionCommands(*this, driver_);
     addStaffCommands(*this, driver_);
+    addTutorialCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
