@@ -98,7 +98,8 @@ def pop_canvas(g, pid, with_counts):
                 g.comp("UIText", {"text": "0", "fontSize": 40, "bold": True, "color": "#3a7bd5"})]),
         ]
     return g.obj("PopCanvas", id_=pid + "_canvas", pos=[0, 2.2, 0], scale=[0, 0, 0], comps=[
-        g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
+        g.comp("Canvas", {"renderMode": "WorldSpace"}),
+        g.comp("UI_LookRotation"),  # keeps its front toward the view
         g.rect([0.5, 0.5], [0.5, 0.5], [220, 260 if with_counts else 210]),
         g.comp("UIImage", {"sprite": "RoundedRect", "color": [1, 1, 1, 0.92]}),
     ], children=texts)
