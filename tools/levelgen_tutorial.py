@@ -31,3 +31,9 @@ def level(n, ctx):
         "unlockedParameters_Table": g.ref("table1", "UnlockedParameters_Table"),
         "productionArea_Boxes": g.ref("boxPile", "ProductionArea_Boxes"),
     })])]
+
+
+def game(ctx):
+    g = ctx["gen"]
+    # The capture tool: S saves the window as a PNG at twice its size (desktop front end).
+    return [g.obj("CaptureTool", comps=[g.comp("screenshot")])]
