@@ -12,11 +12,13 @@
 #include "app/AdsCommands.h"
 #include "app/AnalyticsCommands.h"
 #include "app/CarryCommands.h"
+#include "app/CompletionCommands.h"
 #include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
 #include "app/EconomyCommands.h"
 #include "app/PlayerCommands.h"
 #include "app/ProgressionCommands.h"
+#include "app/PromoCommands.h"
 #include "app/PublisherCommands.h"
 #include "app/SceneCommands.h"
 #include "app/StaffCommands.h"
@@ -108,6 +110,7 @@ bool App::init() {
     world_->system<sdk::TrackingConsent>().answer =
         static_cast<sdk::TrackingAuthorizationStatus>(options_.consent);
     if (options_.acceptsTermsItself()) acceptTermsWhenShown(*world_);
+    if (!options_.promoMedia.empty()) showPromoMedia(*world_, options_.promoMedia);
     ga::GameAnalytics::setUrlOverride(options_.analyticsUrl);
     // Only now: the scene manager reads the build list of the assets folder when it is made.
     world_->system<bh::SceneManager>().addLoadFailed(
@@ -270,6 +273,8 @@ void App::registerCommands() {
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);
     addAdsCommands(*this, driver_);
+    addCompletionCommands(*this, driver_);
+    addPromoCommands(*this, driver_);
     driver_.add("quit", "quit", [this](const Driver::Args&) {
         flushPrefs(true);
         return nlohmann::json::object();

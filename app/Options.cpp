@@ -33,12 +33,15 @@ const char* usageText() {
            "  --level K            start in level K (1 to 5) instead of the saved one\n"
            "  --check-scenes       load every scene of the build list, report data errors\n"
            "  --screenshot FILE    render one frame after --seconds N into a PNG\n"
+           "  --script FILE        run the driver commands in FILE first (e.g. before a\n"
+           "                       --screenshot), their answers discarded\n"
            "  --bench-render       render --frames N frames and print frame times\n"
            "  --frames N           frame count for --bench-render (default 600)\n"
            "  --status             headless in real time with a live status line\n"
            "  --analytics-url URL  analytics collector (https) instead of the configured one\n"
            "  --config-url URL     fetch the remote configuration from URL (https)\n"
            "  --ca-file FILE       trust the certificates in FILE (PEM) as well as the system's\n"
+           "  --promo-media FILE   show a local PNG, JPEG or MP4 on the promotion card (demos)\n"
            "  --consent STATUS     the tracking-consent answer: authorized (default), denied,\n"
            "                       restricted or not-determined\n"
            "  --accept-terms       accept the privacy screen's terms as soon as it allows\n"
@@ -124,6 +127,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--script") {
+            if (!value(o.driverScript)) return false;
         } else if (a == "--config-url") {
             if (!value(o.configUrl)) return false;
             if (o.configUrl.rfind("https://", 0) != 0) {
@@ -132,6 +137,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--ca-file") {
             if (!value(o.caFile)) return false;
+        } else if (a == "--promo-media") {
+            if (!value(o.promoMedia)) return false;
         } else if (a == "--consent") {
             if (!value(v)) return false;
             sdk::TrackingAuthorizationStatus status;

@@ -28,6 +28,7 @@ struct Options {
     int frames = 600;
     std::string configUrl;     ///< replaces the live configuration URL (tests)
     std::string caFile;        ///< a PEM file trusted on top of the system's certificates
+    std::string promoMedia;    ///< a local picture or video shown on the promotion card (demos)
     int consent = 3;           ///< the tracking-consent stand-in's answer (0 to 3; 3 authorised)
     bool acceptTerms = false;  ///< press Accept on the privacy screen as soon as it can be
     std::optional<std::string> pingAddress;  ///< the ping watch's address (numeric; "" for none)
@@ -35,6 +36,7 @@ struct Options {
     std::string meminfo;                     ///< a memory report read instead of /proc/meminfo
     std::string network;                     ///< "online" or "offline": scripted reachability
     std::string adsScript;  ///< the ad mediation stand-in's rules (sdk/mediation/MediationScript.h)
+    std::string driverScript;  ///< driver commands run before the rest (answers discarded)
     /// A run with nobody to press the privacy screen's Accept: --accept-terms, --seconds,
     /// headless without the driver, --bench-render.
     bool acceptsTermsItself() const {

@@ -101,20 +101,28 @@ void addProgressionCommands(App& app, Driver& driver) {
         });
         return nlohmann::json{{"upgrades", list}};
     });
-    driver.add("files", "files", [&app](const Driver::Args&) {
+    driver.add("files", "files [level index]", [&app](const Driver::Args& a) {
         LevelDataHolder_ForDatabase* holder = LevelDataHolder_ForDatabase::Instance();
         if (!holder) throw DriverError("the loaded level has no progress holder");
+        int index = ostra::LevelManager::currentlevel_ID;
+        if (!a.empty()) {
+            long long i = Driver::integer(a, 0, "level index");
+            if (i < 0 || i > ostra::LevelManager::kLevelCount)
+                throw DriverError("level index must be from 0 to " +
+                                  std::to_string(ostra::LevelManager::kLevelCount));
+            index = static_cast<int>(i);
+        }
         nlohmann::json files = nlohmann::json::object();
         using Kind = LevelDataHolder_ForDatabase::Kind;
         for (int k = 0; k < LevelDataHolder_ForDatabase::kKinds; ++k) {
-            std::string name = FileHandler::fileName(holder->baseName(static_cast<Kind>(k)));
+            std::string name = FileHandler::fileName(holder->baseName(static_cast<Kind>(k)), index);
             std::string text;
             files[name] = FileHandler::ReadFile(name, text) == FileHandler::ReadStatus::Ok
                               ? nlohmann::json(text)
                               : nlohmann::json(nullptr);
         }
         std::filesystem::path folder = FileHandler::folder();
-        return nlohmann::json{{"index", ostra::LevelManager::currentlevel_ID},
+        return nlohmann::json{{"index", index},
                               {"folder", folder.empty() ? "memory" : folder.string()},
                               {"files", files}};
     });

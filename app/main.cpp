@@ -1,5 +1,7 @@
 // bunhouse: the game, in a window or headless.
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/App.h"
 #include "app/AuthorTools.h"
@@ -32,6 +34,15 @@ int main(int argc, char** argv) {
     app::App game(options);
     if (!game.init()) return 1;
     if (!game.startGame()) return 1;
+    if (!options.driverScript.empty()) {
+        std::ifstream script(options.driverScript);
+        if (!script) {
+            std::cerr << "bunhouse: cannot read the script " << options.driverScript << "\n";
+            return 2;
+        }
+        std::ostringstream answers;
+        game.serveDriver(script, answers);
+    }
     if (options.driver) return game.serveDriver(std::cin, std::cout);
 #ifdef BUNHOUSE_HAS_DESKTOP
     if (!options.headless || !options.screenshot.empty() || options.benchRender)

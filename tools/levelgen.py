@@ -342,6 +342,12 @@ TUNING = {
 }
 
 
+# Metres behind the front wall where the exit doors' gap in the left wall begins and ends, and
+# the width of the path outside it.
+EXIT_GAP = (4.5, 7.0)
+EXIT_PATH = 3.0
+
+
 def restaurant(width, depth):
     """Floor, walls with an entrance at the front (-z), and the street in front."""
     hw, hd = width / 2.0, depth / 2.0
@@ -351,9 +357,13 @@ def restaurant(width, depth):
         return obj(name, pos=pos, comps=[
             model("Box", size, COL["wall"], [0, wall_h / 2, 0]),
             comp("NavObstacle", {"size": size, "center": [0, wall_h / 2, 0]})])
+    # The exit doors stand in a gap of the left wall near the front, from EXIT_GAP[0] to
+    # EXIT_GAP[1] metres behind the front wall; a path outside leads from them to the street.
+    g0, g1 = -hd + EXIT_GAP[0], -hd + EXIT_GAP[1]
     walls = [
         wall("Wall_Back", [0, 0, hd], [width + t, wall_h, t]),
-        wall("Wall_Left", [-hw, 0, 0], [t, wall_h, depth]),
+        wall("Wall_Left", [-hw, 0, (g1 + hd) / 2], [t, wall_h, hd - g1]),
+        wall("Wall_Left_Front", [-hw, 0, (g0 - hd) / 2], [t, wall_h, g0 + hd]),
         wall("Wall_Right", [hw, 0, 0], [t, wall_h, depth]),
         wall("Wall_Front_L", [-(hw + 2) / 2, 0, front_z], [hw - 2, wall_h, t]),
         wall("Wall_Front_R", [(hw + 2) / 2, 0, front_z], [hw - 2, wall_h, t]),
@@ -366,6 +376,10 @@ def restaurant(width, depth):
             comps=[model("Box", [width + 40, 0.05, 10], COL["street"], [0, -0.08, 0]),
                    comp("NavSurface", {"size": [width + 40, 0.1, 10], "center": [0, -0.05, 0]})]),
         obj("Walls", children=walls),
+        obj("ExitPath", layer=LAYER_GROUND, pos=[-hw - EXIT_PATH / 2, 0, (front_z - 0.5 + g1) / 2],
+            comps=[model("Box", [EXIT_PATH, 0.05, g1 - front_z + 0.5], COL["street"], [0, -0.08, 0]),
+                   comp("NavSurface", {"size": [EXIT_PATH, 0.1, g1 - front_z + 0.5],
+                                       "center": [0, -0.05, 0]})]),
     ])
 
 
@@ -492,7 +506,8 @@ def level_scene(n, templates):
         "LookCamTarget": ref("mainCam"),
     })
     ctx = {"n": n, "layout": layout, "level_base": level_base, "holder": holder,
-           "references": references, "reals": by_name, "gen": sys.modules[__name__]}
+           "references": references, "reals": by_name, "gen": sys.modules[__name__],
+           "truck": truck, "drop": drop}
     extra = []
     for mod in EXTENSIONS:
         if hasattr(mod, "level"):
@@ -553,7 +568,7 @@ def ui_root():
     start = obj("StartButton", id_="startButton", comps=[
         rect([0.5, 0], [0.5, 0], [640, 190], [0, 420]),
         comp("UIImage", {"sprite": "Button", "color": "#4cbb5c"}),
-        comp("UIButton", {"pressedScale": 0.92})], children=[
+        comp("UIButton", {"pressedScale": 0.92}), comp("UI_ButtonsAnimationHandler")], children=[
         label("Label", "TAP TO START", [0, 0], 76)])
     touch = obj("TouchControl_Panel", id_="touchPanel", active=False, comps=[
         rect([0, 0], [1, 0.62]),
@@ -572,19 +587,27 @@ def ui_root():
         obj("Text", id_="tutorialText", comps=[rect([0, 0], [1, 1]),
                                                comp("UIText", {"text": "", "fontSize": 58,
                                                                "bold": True, "color": "#ffffff"})])])
+    settings = obj("SettingButton", id_="settingButton", comps=[
+        rect([1, 1], [1, 1], [120, 120], [-120, -120]),
+        comp("UIImage", {"sprite": "Gear", "color": "#ffffff"}),
+        comp("UIButton", {"pressedScale": 0.9}), comp("UI_ButtonsAnimationHandler")])
     gameplay = obj("GamePlay", id_="gameplayPanel", comps=[
         rect([0, 0], [1, 1]),
         comp("UI_Panel_GamePlay", {"TouchControl_Panel": ref("touchPanel"),
                                    "StartButton": ref("startButton"),
                                    "NextLevel_Msg_Panel": ref("msgStrip"),
+                                   "Setting_Btn": ref("settingButton", "UIButton"),
                                    "Item_Garbage_throw_Text": ref("msgText", "UIText")})],
-        children=[touch, start, strip])
+        children=[touch, start, strip, settings])
     return obj("UI", comps=[
         comp("Canvas", {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}),
         rect([0, 0], [1, 1]),
         comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_GamePlay"),
+                            "Level_Complete": ref("levelCompletePanel", "UI_Panel_LevelComplete"),
                             "_GameplayCurrency": ref("wallet", "GameplayCurrency"),
                             "uI_Panel_Tutorial": ref("tutorialPanel", "UI_Panel_Tutorial"),
+                            "uI_SettingHandler": ref("settingsMenu", "UI_SettingHandler"),
+                            "uI_Panel_CoinBonus": ref("coinBonusPanel", "UI_Panel_CoinBonus"),
                             "Cash_prefeb": tmpl("CashMovement")})],
         children=[gameplay, wallet, tutorial])
 

@@ -15,6 +15,7 @@
 #include "app/desktop/ConsoleView.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/InputRouter.h"
+#include "app/desktop/SoundEffects.h"
 #include "app/desktop/Window.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/ScreenCapture.h"
@@ -254,6 +255,7 @@ int play(App& game, const DesktopOptions& o) {
     struct SinkReset {
         ~SinkReset() { bh::Haptics::setSink({}); }
     } sinkReset;
+    ::desktop::SoundEffects sounds;
     bool quit = false, paused = false, minimized = false;
     double owed = 0;
     float pixelScale = 1, uiScale = 1;

@@ -24,6 +24,7 @@ bool FrameRenderer::init(std::string& error) {
     painter_.atlasPixels(&pixels, &w, &h);
     GLuint tex = ui_.uploadAtlas(pixels, w, h);
     painter_.setTexture(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+    painter_.setTextureCache(&textures_);
     worldList_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
     return true;
 }
@@ -83,6 +84,7 @@ void FrameRenderer::render(bh::World& world, int width, int height, float dt,
     if (overlay) overlay();
     ImGui::Render();
     ui_.drawOverlay(ImGui::GetDrawData(), width, height);
+    textures_.collect();
 }
 
 bool FrameRenderer::ensureTarget(int width, int height) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop/SceneRenderer.h"
+#include "app/desktop/TextureCache.h"
 #include "app/desktop/UiPainter.h"
 #include "app/desktop/UiRenderer.h"
 #include "engine/render/RenderList.h"
@@ -61,6 +62,7 @@ class FrameRenderer {
     SceneRenderer scene_;
     UiPainter painter_;
     UiRenderer ui_;
+    TextureCache textures_;
     std::unique_ptr<ImDrawList> worldList_;
     ScreenPass screenPass_;
     int screenPassBelow_ = 0;

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "app/desktop/IconPainter.h"
+#include "app/desktop/TextureCache.h"
 #include "engine/core/Object.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/render/Text3D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDropdown.h"
@@ -237,6 +239,19 @@ void UiPainter::paintImage(ImDrawList& dl, const bh::UIImage& img, const bh::UIR
     if (icon && img.preserveAspect) {
         float side = std::min(r.width, r.height);
         r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+    }
+    if (img.texture && textures_ && !img.texture->empty()) {
+        // A video's frame is decoded here, when it is drawn, and only then.
+        if (auto* video = img.object().getComponent<bh::VideoPlayer>();
+            video && video->targetTexture == img.texture)
+            video->updateTexture();
+        const ImTextureID id = textures_->get(img.texture);
+        auto corner = [&](float u, float v) {
+            return iv(t.apply({r.x + r.width * u, r.y + r.height * v}));
+        };
+        dl.AddImageQuad(id, corner(0, 1), corner(1, 1), corner(1, 0), corner(0, 0), {0, 0}, {1, 0},
+                        {1, 1}, {0, 1}, col);
+        return;
     }
     bool rounded = name == "RoundedRect" || name == "Panel" || name == "Button";
     bool round = name == "Circle";

@@ -39,6 +39,8 @@ class UiPainter {
     /// Hands the uploaded texture to ImGui.
     void setTexture(ImTextureID id);
     ImTextureID texture() const { return texture_; }
+    /// Where run-time pictures (an image's `texture`) get their GL textures; none: not drawn.
+    void setTextureCache(class TextureCache* cache) { textures_ = cache; }
 
     ImFont* boldFont() const { return bold_; }
     ImFont* regularFont() const { return regular_; }
@@ -68,6 +70,7 @@ class UiPainter {
     ImFont* bold_ = nullptr;
     ImFont* regular_ = nullptr;
     ImTextureID texture_ = nullptr;
+    class TextureCache* textures_ = nullptr;
     struct Icon {
         int rect = -1;
         ImVec2 uv0, uv1;

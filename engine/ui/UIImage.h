@@ -8,7 +8,10 @@
 // (e.g. "Icon_Burger", "Icon_Coffee_Cup"), and "RoundedRect", "Circle", "Coin", "Cash", "Gear",
 // "Sound_On", "Sound_Off", "Vib_On", "Vib_Off", "Close", "Lock", "Check", "Hand", "Arrow",
 // "Star", "Bubble", "Play"; see docs/engine/ui.md.
+#include <memory>
+
 #include "engine/data/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UIGraphic.h"
 
 namespace bh {
@@ -28,6 +31,9 @@ class UIImage : public UIGraphic {
     bool fillClockwise = true;
     float fillAmount = 1.0f;
     bool preserveAspect = false;  ///< keep the sprite square inside the rectangle
+    /// A picture made at run time (a download, a video's frames); drawn instead of the sprite
+    /// while set. Not a scene field.
+    std::shared_ptr<Texture2D> texture;
 };
 
 }  // namespace bh

@@ -14,6 +14,7 @@
 #include "game/dining/ProductDeliver_AtTable.h"
 #include "game/economy/CoinStackTrigger.h"
 #include "game/economy/GameplayCurrency.h"
+#include "game/level/LevelComplete_Celebration.h"
 #include "game/ui/UI_Handler.h"
 
 void Table_Base::Start() {
@@ -103,6 +104,8 @@ void Table_Base::GiveCoinStack(int x) {
     if (CoinStackTrigger* trigger = stack->getComponent<CoinStackTrigger>())
         trigger->table_Base = this;
     coinStack_ = stack;
+    if (LevelComplete_Celebration* c = LevelComplete_Celebration::Instance.get())
+        c->ShowConfetiRain_WithCoinStack(object());
 }
 
 void Table_Base::addCoinToPlayerCurrency() {

@@ -37,8 +37,7 @@ class GameplayCurrency : public UI_Panel_base {
     bh::SeqHandle CashInc_Routine;       ///< the running counter animation, if any
 
     /// Loads the balance (called by the level root when a level starts).
-    virtual void Initialize();
-    void Actiavte() { Activate(); }
+    void Initialize() override;
 
     /// Earns `amount` (0 or more; a negative earning is refused and logged).
     virtual void AddCash(int32_t amount);

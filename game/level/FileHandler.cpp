@@ -37,7 +37,11 @@ bool FileHandler::isPlainBaseName(std::string_view base) {
 }
 
 std::string FileHandler::fileName(std::string_view base) {
-    return std::string(base) + "_" + std::to_string(ostra::LevelManager::currentlevel_ID) + ".json";
+    return fileName(base, ostra::LevelManager::currentlevel_ID);
+}
+
+std::string FileHandler::fileName(std::string_view base, int levelIndex) {
+    return std::string(base) + "_" + std::to_string(levelIndex) + ".json";
 }
 
 std::filesystem::path FileHandler::folder() {

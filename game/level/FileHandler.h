@@ -21,6 +21,8 @@ class FileHandler {
     static bool isPlainBaseName(std::string_view base);
     /// "<base>_<level index>.json" for the current level index.
     static std::string fileName(std::string_view base);
+    /// "<base>_<levelIndex>.json".
+    static std::string fileName(std::string_view base, int levelIndex);
     /// The file's full path (a memory-only store answers "memory:<file name>"); logged at debug.
     static std::string GetPath(std::string_view base);
     /// Replaces the file with `content`; false on a write error (the old file stands), with the

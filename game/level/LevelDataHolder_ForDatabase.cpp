@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "game/level/FileHandler.h"
 #include "game/level/JsonHelper.h"
+#include "game/level/LevelManager.h"
 #include "game/production/ProductionArea_Base.h"
 #include "game/progression/Player_Upgrade_Parameters.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
@@ -308,7 +309,9 @@ void LevelDataHolder_ForDatabase::save(Kind kind) {
         bh::Log::debug(std::string("progress not saved before it was read: ") + kindName(kind));
         return;
     }
-    std::string name = FileHandler::fileName(baseName(kind));
+    // The files of the index this level was read as: the index moves on when the level is
+    // completed, and the saves of the walk out and the packing still belong to this level.
+    std::string name = FileHandler::fileName(baseName(kind), fileIndex_);
     std::string text = compose(kind);
     // A landing that changed nothing since the charge before it was saved writes nothing.
     std::string& last = written_[index(kind)];
@@ -418,8 +421,10 @@ std::string LevelDataHolder_ForDatabase::apply(Kind kind, const J& items) {
 }
 
 void LevelDataHolder_ForDatabase::read(Kind kind) {
+    if (!readAny_) fileIndex_ = ostra::LevelManager::currentlevel_ID;
+    readAny_ = true;
     read_[index(kind)] = true;
-    std::string name = FileHandler::fileName(baseName(kind));
+    std::string name = FileHandler::fileName(baseName(kind), fileIndex_);
     std::string text;
     FileHandler::ReadStatus status = FileHandler::ReadFile(name, text);
     if (status == FileHandler::ReadStatus::Missing) return;

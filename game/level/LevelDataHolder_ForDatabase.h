@@ -71,6 +71,8 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
     std::string fileText(Kind kind);
     /// How many times a kind was written and restored (driver, tests).
     int saveCount(Kind kind) const { return saves_[static_cast<int>(kind)]; }
+    /// The level index whose files this level reads and writes.
+    int fileIndex() const { return fileIndex_; }
 
   private:
     void save(Kind kind);
@@ -84,6 +86,9 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
     bool badNameReported_[kKinds] = {};
     bool writeFailing_[kKinds] = {};
     int saves_[kKinds] = {};
+    /// The level index whose files were read; every save of this level goes to them.
+    int fileIndex_ = 0;
+    bool readAny_ = false;
     /// The text last written for each kind (and to which file), so an unchanged save is skipped.
     std::string written_[kKinds];
     std::string lastWrittenName_[kKinds];

@@ -9,6 +9,7 @@
 #include "game/level/GatherAble_ActualObjs.h"
 #include "game/level/GatherAble_Obj.h"
 #include "game/level/Level_Base.h"
+#include "game/logistics/LevelComplete_TruckPacking.h"
 
 void LevelStart_Truck_Unloading::MoveTruckTo_Drop_Pos() {
     bh::Object* drop = Drop_Pos.get();
@@ -31,8 +32,16 @@ void LevelStart_Truck_Unloading::Call_Unload() {
 }
 
 void LevelStart_Truck_Unloading::Call_Load() {
-    // Packing the restaurant back into the truck comes with level completion.
+    auto* packing = object().getComponent<LevelComplete_TruckPacking>();
+    if (!packing) packing = LevelComplete_TruckPacking::Instance();
+    // The arrival and the walk's time limit may both call: the packing runs once.
+    if (packing && packing->started()) return;
     if (Level_Base* level = Level_Base::Instance()) level->actual_GatherAble_Counter = 0;
+    if (packing)
+        packing->PackMachines_In_Truck();
+    else
+        bh::Log::error("level data: " + world().pathOf(object()) +
+                       " has no LevelComplete_TruckPacking; the restaurant is not packed");
 }
 
 void LevelStart_Truck_Unloading::DoorOpenAnim() {

@@ -4,6 +4,7 @@
 
 #include "engine/data/Register.h"
 #include "engine/render/Text3D.h"
+#include "game/level/LevelComplete_Celebration.h"
 #include "game/level/Level_Base.h"
 #include "game/progression/Area_Upgrade_System.h"
 #include "game/progression/NewUnlockSystem.h"
@@ -23,8 +24,9 @@ void UnlockedParameters_Base::hidePad() {
     }
 }
 
-void UnlockedParameters_Base::confetti(bh::Object&) {
-    // The confetti comes with the level's celebration; an opened area pops without it for now.
+void UnlockedParameters_Base::confetti(bh::Object& area) {
+    if (LevelComplete_Celebration* c = LevelComplete_Celebration::Instance.get())
+        c->ShowConfeti_On_Unlock(area);
 }
 
 void UnlockedParameters_Base::Initialize() {

@@ -4,6 +4,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "game/core/ReferenceManager.h"
+#include "game/ui/UI_Handler.h"
+#include "game/ui/UI_SettingHandler.h"
 
 void UI_Panel_GamePlay::Start() {
     if (listening_) return;
@@ -30,6 +32,11 @@ void UI_Panel_GamePlay::StartButton_Pressed() {
     if (StartButton) StartButton->setActive(false);
     if (TouchControl_Panel) TouchControl_Panel->setActive(true);
     ReferenceManager::IsGameStart = true;
+}
+
+void UI_Panel_GamePlay::SettingBtn_Pressed() {
+    if (UI_Handler* ui = UI_Handler::Instance())
+        if (UI_SettingHandler* menu = ui->uI_SettingHandler.get()) menu->ActivateSetting_Menu();
 }
 
 void UI_Panel_GamePlay::ActivateNextLevel_OR_Garbage_Msg_Panel(const std::string& txt) {

@@ -23,10 +23,11 @@ class UI_Panel_GamePlay : public UI_Panel_base {
 
     void Start() override;
     /// Hides the message strip and the touch controls, shows the start button.
-    void Initialize();
+    void Initialize() override;
     /// Hides the start button, shows the touch controls and lets the player move.
     void StartButton_Pressed();
-    void SettingBtn_Pressed() {}
+    /// Shows the settings menu.
+    void SettingBtn_Pressed();
     void ActivateNextLevel_OR_Garbage_Msg_Panel(const std::string& txt);
     void DectivateNextLevel_OR_Garbage_Msg_Panel();
 

@@ -8,6 +8,7 @@
 #include "publisher/ads/InactivityAdsController.h"
 #include "publisher/ads/QuilloryAdsAPI.h"
 #include "publisher/boot/AdsNetworkData.h"
+#include "publisher/inhouse/InHouseAdsController.h"
 #include "sdk/console/InGameConsole.h"
 
 void AssignAdIds::Awake() {
@@ -79,7 +80,8 @@ bh::Sequence AssignAdIds::InitAdsRoutine() {
     co_await bh::waitSeconds(1);
     bh::Log::debug(std::string("IsInHouseAdsEnabled_") +
                    (adsNetwork().IsInHouseAdsEnabled ? "True" : "False"));
-    // The in-house ads controller starts here once the cross-promotion layer is in place.
+    InHouseAdsController* inHouse = InHouseAdsController::Instance.get();
+    if (adsNetwork().IsInHouseAdsEnabled && inHouse) inHouse->Initialize();
     if (InactivityAdsController* inactivity = InactivityAdsController::Instance.get())
         inactivity->Initialize();
     IsInitializationDone = true;
