@@ -14,7 +14,6 @@ class UI_Panel_Tutorial : public UI_Panel_base {
   public:
     bh::Ref<bh::UIText> tutorial_Text;
 
-    void Initialize() {}
-    void Actiavte() { Activate(); }
+    // Initialize (no effect), Actiavte and Deactivate are the base panel's.
     void Set_Tutorial_Text(const std::string& tut_txt);
 };

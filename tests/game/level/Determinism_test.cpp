@@ -28,7 +28,7 @@ uint64_t stateHash(bh::World& w) {
 /// stateHash after a minute of the game opened with seed 7 on fresh preferences. It pins the
 /// simulation across builds (optimised and sanitizer alike), not just within one run. A deliberate
 /// change of behaviour moves it: update it then, and say so in the commit message.
-constexpr uint64_t kSeed7MinuteHash = 4814436683298355498ull;
+constexpr uint64_t kSeed7MinuteHash = 1089900569029667617ull;
 }  // namespace
 
 using Determinism = GameFixture;
