@@ -23,6 +23,7 @@
 #include "app/SceneCommands.h"
 #include "app/StaffCommands.h"
 #include "app/StationCommands.h"
+#include "app/TutorialCommands.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -278,6 +279,7 @@ void App::registerCommands() {
     addProgressionCommands(*this, driver_);
     addStaffCommands(*this, driver_);
     addStationCommands(*this, driver_);
+    addTutorialCommands(*this, driver_);
     addPublisherCommands(*this, driver_);
     addAnalyticsCommands(driver_);
     addConnectivityCommands(*this, driver_);

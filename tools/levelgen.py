@@ -580,6 +580,13 @@ def ui_root():
         obj("Text", id_="msgText", comps=[rect([0, 0], [1, 1]),
                                           comp("UIText", {"text": "", "fontSize": 52,
                                                           "color": "#ffe9a8"})])])
+    tutorial = obj("Tutorial_Panel", id_="tutorialPanel", active=False, comps=[
+        rect([0, 1], [1, 1], [-160, 120], [0, -450]),
+        comp("UIImage", {"sprite": "RoundedRect", "color": [0.08, 0.3, 0.55, 0.8]}),
+        comp("UI_Panel_Tutorial", {"tutorial_Text": ref("tutorialText", "UIText")})], children=[
+        obj("Text", id_="tutorialText", comps=[rect([0, 0], [1, 1]),
+                                               comp("UIText", {"text": "", "fontSize": 58,
+                                                               "bold": True, "color": "#ffffff"})])])
     settings = obj("SettingButton", id_="settingButton", comps=[
         rect([1, 1], [1, 1], [120, 120], [-120, -120]),
         comp("UIImage", {"sprite": "Gear", "color": "#ffffff"}),
@@ -598,10 +605,11 @@ def ui_root():
         comp("UI_Handler", {"GamePlay": ref("gameplayPanel", "UI_Panel_GamePlay"),
                             "Level_Complete": ref("levelCompletePanel", "UI_Panel_LevelComplete"),
                             "_GameplayCurrency": ref("wallet", "GameplayCurrency"),
+                            "uI_Panel_Tutorial": ref("tutorialPanel", "UI_Panel_Tutorial"),
                             "uI_SettingHandler": ref("settingsMenu", "UI_SettingHandler"),
                             "uI_Panel_CoinBonus": ref("coinBonusPanel", "UI_Panel_CoinBonus"),
                             "Cash_prefeb": tmpl("CashMovement")})],
-        children=[gameplay, wallet])
+        children=[gameplay, wallet, tutorial])
 
 
 def game_scene():

@@ -123,7 +123,9 @@ def bubble(g, p, slots):
         ]))
     return g.obj("OrderBubble", id_=p + "_bubble", active=False, pos=[0, BUBBLE_HEIGHT, 0],
                  scale=[0.01, 0.01, 0.01], comps=[
-                     g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
+                     # Its front kept toward the view by UI_LookRotation, not by the renderer.
+                     g.comp("Canvas", {"renderMode": "WorldSpace"}),
+                     g.comp("UI_LookRotation"),
                      g.rect([0.5, 0.5], [0.5, 0.5], [SLOT_SIZE[0], SLOT_STEP * slots], pivot=[0.5, 0]),
                      g.comp("Order_UI_Manager", {"order_UI_Infos": [
                          g.ref("%s_slot_%d" % (p, i), "Order_UI_Info") for i in range(slots)],

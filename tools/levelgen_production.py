@@ -25,6 +25,9 @@ TRUCK_BOXES = 10
 LAYER_STATIONS = 11
 
 
+BELT_SCROLL_SPEED = 0.5    # texture lengths per second
+BELT_ROLLER_SPEED = 180.0  # degrees per second
+
 def steps(ladder):
     return [{"UpgradationCost": cost, "Max_Capacity_of_Products": cap,
              "Current_Capacity_of_Products": cap, "CurrentActive_Products": 0,
@@ -160,8 +163,17 @@ def cooker_template(g):
         g.obj("Point_C", id_="c", pos=[0.6, 1.3, 0]),
     ]
     # The machine's own lamp, shown with its production areas once the machine is bought.
+    # Its conveyor under points A to C: a belt whose texture scrolls and a spinning roller at
+    # each end (lying along z; they turn about their own axis).
+    rollers = [g.obj("Roller", pos=[rx, 1.15, 0], rot=[90, 0, 0], comps=[
+        g.comp("RollerRotation", {"Y_Rotation": True, "speed": BELT_ROLLER_SPEED}),
+        g.model("Cylinder", [0.16, 0.5, 0.16], "#8c8c8c")]) for rx in (-0.75, 0.75)]
+    belt = g.obj("Belt", id_="belt", pos=[0, 1.15, 0], comps=[
+        g.comp("CookerBelt_Rotation", {"RotationSpeed": BELT_SCROLL_SPEED,
+                                       "Belt_Material": g.ref("belt")}),
+        g.model("Box", [1.5, 0.06, 0.45], "#333333")])
     machine = g.obj("MachineArea", id_="machineArea", comps=[
-        g.model("Box", [1.0, 0.3, 0.8], "#f6c343", [0, 1.95, 0])])
+        g.model("Box", [1.0, 0.3, 0.8], "#f6c343", [0, 1.95, 0])], children=[belt] + rollers)
     return g.obj("Cooker", children=[drop, tray] + points + [machine])
 
 

@@ -39,6 +39,9 @@ UPGRADE_COLOUR = "#f28b30"
 FILL_COLOUR = "#ffd23f"
 
 
+# Metres the tutorial cooker's unlock pad stands toward its tray (x).
+TUTORIAL_PAD_SHIFT = 0.5
+
 def label(g, pid, text_id, text, level_id=None):
     """The pad's label group: the price laid flat on the tile, readable from the gameplay
     camera, and for upgrade pads the level above it."""
@@ -95,7 +98,8 @@ def pop_canvas(g, pid, with_counts):
                 g.comp("UIText", {"text": "0", "fontSize": 40, "bold": True, "color": "#3a7bd5"})]),
         ]
     return g.obj("PopCanvas", id_=pid + "_canvas", pos=[0, 2.2, 0], scale=[0, 0, 0], comps=[
-        g.comp("Canvas", {"renderMode": "WorldSpace", "billboard": True}),
+        g.comp("Canvas", {"renderMode": "WorldSpace"}),
+        g.comp("UI_LookRotation"),  # keeps its front toward the view
         g.rect([0.5, 0.5], [0.5, 0.5], [220, 260 if with_counts else 210]),
         g.comp("UIImage", {"sprite": "RoundedRect", "color": [1, 1, 1, 0.92]}),
     ], children=texts)
@@ -192,7 +196,10 @@ def level(n, ctx):
             pid = p + "Unlock"
             u["fields"].update({"newUnlockSystem": g.ref(pid, "NewUnlockSystem"),
                                 "UnlockCost_Text": g.ref(pid + "_price", "Text3D")})
-            out.append(dict(unlock_pad(g, pid, [x, 0, z - 2.0], area, price),
+            # Level 1's first cooker is the tutorial's: its pad stands against the tray, where
+            # the guide path leads the player to pick up the first burger.
+            pad_x = x + TUTORIAL_PAD_SHIFT if (n, i) == (1, 1) else x
+            out.append(dict(unlock_pad(g, pid, [pad_x, 0, z - 2.0], area, price),
                             name="CookerPad_%d" % i))
         out.append(dict(upgrade_pad(g, p + "Pad", [x + 1.0, 0, z - 3.3], "Area_Upgrade_System", {
             "production_AreaUpgrades": g.ref(p + "/trayLadder", "ProductionArea_Upgrade_Parameters"),

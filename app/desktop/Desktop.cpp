@@ -18,6 +18,7 @@
 #include "app/desktop/SoundEffects.h"
 #include "app/desktop/Window.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/UISystem.h"
 #include "publisher/boot/QL_VersionDisplay.h"
@@ -190,6 +191,16 @@ void saveWindowShot(int w, int h, int64_t frame) {
     bool ok = stbi_write_png(name.c_str(), w, h, 4, rows.data(), w * 4) != 0;
     stbi_flip_vertically_on_write(0);
     std::cerr << (ok ? "bunhouse: saved " : "bunhouse: cannot write ") << name << "\n";
+}
+
+/// A picture the game asked for (ScreenCapture), drawn offscreen at its size.
+void saveRequestedShot(bh::World& world, FrameRenderer& frame, int w, int h,
+                       const bh::ScreenCapture::Request& shot) {
+    const int sw = w * shot.superSize, sh = h * shot.superSize;
+    std::vector<unsigned char> pixels;
+    frame.renderToPixels(world, sw, sh, 0.0f, pixels, {});
+    bool ok = stbi_write_png(shot.filename.c_str(), sw, sh, 4, pixels.data(), sw * 4) != 0;
+    std::cerr << (ok ? "bunhouse: saved " : "bunhouse: cannot write ") << shot.filename << "\n";
 }
 
 /// The small pause menu: resume or quit.
@@ -385,6 +396,7 @@ int play(App& game, const DesktopOptions& o) {
             captureNext = false;
             saveWindowShot(w, h, world.time().frameCount);
         }
+        if (auto shot = bh::ScreenCapture::take()) saveRequestedShot(world, frame, w, h, *shot);
         window.swap();
         if (!o.vsync) SDL_Delay(1);
     }

@@ -90,6 +90,7 @@ void InputRouter::releaseAll() {
     freeValue_ = {};
     bh::Input::setJoystick(0, 0);
     bh::Input::setKey(bh::Key::Space, false);
+    bh::Input::setKey(bh::Key::S, false);
 }
 
 void InputRouter::update() {
@@ -123,6 +124,7 @@ void InputRouter::update() {
     if (pad.length() > axes.length()) axes = pad;
     bh::Input::setJoystick(axes.x, axes.y);
     bh::Input::setKey(bh::Key::Space, k[SDL_SCANCODE_SPACE] != 0);
+    bh::Input::setKey(bh::Key::S, k[SDL_SCANCODE_S] != 0);
 }
 
 void InputRouter::rumble(float strength, int milliseconds) {

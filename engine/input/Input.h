@@ -11,7 +11,7 @@
 
 namespace bh {
 
-enum class Key : uint8_t { Space, Count };
+enum class Key : uint8_t { Space, S, Count };
 
 class Input {
   public:

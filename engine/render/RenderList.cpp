@@ -9,6 +9,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Text3D.h"
@@ -247,6 +248,21 @@ void RenderList::addPart(MeshKind kind, const Mat4& m, const Color& c, bool cast
     }
 }
 
+void RenderList::addLine(const LineRenderer& line) {
+    if (line.color.a <= 0.001f) return;
+    const Vec3 lift{0, line.lift, 0};
+    for (size_t i = 1; i < line.positions.size(); ++i) {
+        Vec3 a = line.positions[i - 1] + lift, b = line.positions[i] + lift;
+        Vec3 d = b - a;
+        float len = d.length();
+        if (len < 1e-4f) continue;
+        // A thin box along the segment, a little longer so that the corners meet.
+        Mat4 m = Mat4::trs((a + b) * 0.5f, Quat::lookRotation(d * (1.0f / len)),
+                           {line.width, 0.02f, len + line.width * 0.5f});
+        addPart(MeshKind::Box, m, line.color, false);
+    }
+}
+
 void RenderList::visit(Object& o, const Mat4& parent, float dt, double time) {
     ++stats_.objects;
     Vec3 pos = o.localPosition;
@@ -297,6 +313,8 @@ void RenderList::visit(Object& o, const Mat4& parent, float dt, double time) {
                     break;
                 }
             }
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+            addLine(*line);
         } else if (auto* t = dynamic_cast<Text3D*>(c)) {
             if (t->text.empty()) continue;
             Mat4 w = t->billboard ? withRotation(world, view_.rotation) : world;

@@ -24,6 +24,7 @@ class Text3D;
 class Canvas;
 class CharacterRig;
 class ParticleBurst;
+class LineRenderer;
 
 /// The meshes instances are drawn with (a capsule is drawn as a cylinder and two spheres).
 enum class MeshKind : int { Box = 0, Cylinder = 1, Sphere = 2, Quad = 3, Count = 4 };
@@ -97,6 +98,7 @@ class RenderList {
     void fitShadow();
     void visit(Object& o, const Mat4& parent, float dt, double time);
     void addPart(MeshKind kind, const Mat4& m, const Color& c, bool casts);
+    void addLine(const LineRenderer& line);
     void addParticles();
     bool inView(const Mat4& m) const;
     bool inShadowRegion(const Mat4& m) const;

@@ -142,9 +142,12 @@ void GameplayCurrency::UpdateCashPref() {
     Tutorial_Manager* tutorial = Tutorial_Manager::Instance();
     // Without a level there is nothing to complete, so no hint.
     if (!level || saved < level->LevelCompleteCost) {
+        // Only the path this hint drew is taken down: below the cost every balance change comes
+        // here, and the tutorial's own guide path must stay while its steps are played.
+        const bool wasShown = hint_;
         hint_ = false;
         if (panel) panel->DectivateNextLevel_OR_Garbage_Msg_Panel();
-        if (tutorial) tutorial->DeactivatePath();
+        if (tutorial && wasShown) tutorial->DeactivatePath();
         return;
     }
     hint_ = true;

@@ -19,6 +19,7 @@ BH_REGISTER_COMPONENT(UI_Handler) {
     type.field("GamePlay", &UI_Handler::GamePlay);
     type.field("Level_Complete", &UI_Handler::Level_Complete);
     type.field("_GameplayCurrency", &UI_Handler::_GameplayCurrency);
+    type.field("uI_Panel_Tutorial", &UI_Handler::uI_Panel_Tutorial);
     type.field("uI_SettingHandler", &UI_Handler::uI_SettingHandler);
     type.field("uI_Panel_CoinBonus", &UI_Handler::uI_Panel_CoinBonus);
     type.field("Cash_prefeb", &UI_Handler::Cash_prefeb);

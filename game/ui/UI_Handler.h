@@ -6,6 +6,7 @@
 #include "game/economy/GameplayCurrency.h"
 #include "game/ui/UI_Panel_CoinBonus.h"
 #include "game/ui/UI_Panel_GamePlay.h"
+#include "game/ui/UI_Panel_Tutorial.h"
 #include "game/ui/UI_Panel_LevelComplete.h"
 #include "game/ui/UI_SettingHandler.h"
 
@@ -19,6 +20,7 @@ class UI_Handler
     bh::Ref<UI_Panel_GamePlay> GamePlay;
     bh::Ref<UI_Panel_LevelComplete> Level_Complete;
     bh::Ref<GameplayCurrency> _GameplayCurrency;
+    bh::Ref<UI_Panel_Tutorial> uI_Panel_Tutorial;  ///< shown by the tutorial on the first level
     bh::Ref<UI_SettingHandler> uI_SettingHandler;
     bh::Ref<UI_Panel_CoinBonus> uI_Panel_CoinBonus;
     /// The template of a flying UI cash object (its root has a CashMovement_Animation).

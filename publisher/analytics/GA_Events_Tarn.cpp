@@ -63,6 +63,7 @@ void GA_Events_Tarn::OnLevelFail(int LevelID) {
 }
 
 void GA_Events_Tarn::SendCustomEvent(const std::string& eventInfo) {
+    if (customEventTap) customEventTap(eventInfo);
     if (!IsAuthrizedToSendData()) return;
     GameAnalytics::NewDesignEvent(eventInfo);
 }

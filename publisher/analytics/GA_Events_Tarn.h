@@ -23,6 +23,9 @@ class GA_Events_Tarn {
     /// Design event `eventInfo` with the value as a float.
     static void Send_Helper_Unlock_OR_Upgrade_Event(const std::string& eventInfo, int eventValue);
 
+    /// Called with every custom event, whether or not it is sent (tests, developer tools).
+    static inline void (*customEventTap)(const std::string& eventInfo) = nullptr;
+
     /// The last level-start report, whether or not it was sent (tests, developer tools).
     static inline int lastLevelStart = -1;
     static inline int levelStartCount = 0;

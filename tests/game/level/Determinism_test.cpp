@@ -28,7 +28,7 @@ uint64_t stateHash(bh::World& w) {
 /// stateHash after a minute of the game opened with seed 7 on fresh preferences. It pins the
 /// simulation across builds (optimised and sanitizer alike), not just within one run. A deliberate
 /// change of behaviour moves it: update it then, and say so in the commit message.
-constexpr uint64_t kSeed7MinuteHash = 11277601239227456506ull;
+constexpr uint64_t kSeed7MinuteHash = 10022560965913797273ull;
 }  // namespace
 
 using Determinism = GameFixture;

@@ -383,7 +383,7 @@ TEST_F(Dining, AWaiterWhoseKindsNoOpenLineWantsMovesOnInsteadOfCycling) {
 
 TEST_F(Dining, TheTutorialHearsOfTheFirstBurgerOnlyWhenTheLevelHasATutorial) {
     bh::PlayerPrefs::SetInt(Tutorial_Manager::DeliverBurger_To_Table_Pref, 0);
-    loadDining(1);  // no tutorial in this scene: deliveries go on all the same
+    loadDining(2);  // no tutorial in this scene: deliveries go on all the same
     Table_Base& t = *table(1);
     ASSERT_TRUE(waitSeated(t));
     setOrder(t, {{RawMaterial::Burger, 1}});
