@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "tests/sdk/analytics/CollectorFixture.h"
 
@@ -192,24 +194,45 @@ TEST_F(CollectorTest, ALongPauseEndsTheSessionAndAShortOneDoesNot) {
     EXPECT_EQ(collector.collector.initCount(), 2);
 }
 
+// Run by the test below in a process of its own: records events, lets one frame write them, and
+// is killed before any send. It is started by exec, not left in a forked copy of the test,
+// because the copy would inherit the fixture's server thread and, under the sanitizer, could
+// stop for ever on an allocator lock that thread held at the fork.
+TEST_F(CollectorTest, DISABLED_KilledBetweenQueueingAndSending) {
+    const char* queue = std::getenv("BH_KILLED_QUEUE");
+    if (!queue) GTEST_SKIP() << "started only by AKillBetweenQueueingAndSendingLosesNothing";
+    ga::CollectorSettings s = settings();
+    s.url = "https://127.0.0.1:9";  // nothing is sent from here
+    struct Never : ga::CollectorTransport {
+        void post(Request, Done) override {}
+    } never;
+    ga::CollectorClient doomed(never, [] { return kLocalUnixTime; });
+    std::string error;
+    if (!doomed.start(queue, s, 0, error)) _exit(3);
+    for (int i = 0; i < 50; ++i) doomed.design("Killed:e" + std::to_string(i));
+    doomed.update(0);
+    kill(getpid(), SIGKILL);
+    _exit(4);
+}
+
 TEST_F(CollectorTest, AKillBetweenQueueingAndSendingLosesNothing) {
-    // The child records events, lets one frame write them, and is killed before any send.
+    // Everything the child needs is made before the fork: after it, only exec.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("BH_KILLED_QUEUE=" + (dir.path() / "q.sqlite").string());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=CollectorTest.DISABLED_KilledBetweenQueueingAndSending";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
     fflush(nullptr);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ga::CollectorSettings s = settings();
-        s.url = "https://127.0.0.1:9";  // nothing is sent from here
-        struct Never : ga::CollectorTransport {
-            void post(Request, Done) override {}
-        } never;
-        ga::CollectorClient doomed(never, [] { return kLocalUnixTime; });
-        std::string error;
-        if (!doomed.start(dir.path() / "q.sqlite", s, 0, error)) _exit(3);
-        for (int i = 0; i < 50; ++i) doomed.design("Killed:e" + std::to_string(i));
-        doomed.update(0);
-        kill(getpid(), SIGKILL);
-        _exit(4);
+        execve(self.c_str(), argv, envp.data());
+        _exit(127);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
