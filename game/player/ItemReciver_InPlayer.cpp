@@ -18,13 +18,6 @@
 #include "game/ui/UI_Handler.h"
 #include "game/ui/Vibration_Manager.h"
 
-namespace {
-float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance();
-    return r ? r->movementSpeed : 0.25f;
-}
-}  // namespace
-
 void ItemReciver_InPlayer::Start() {
     ProductReciever_Base::Start();
     haptics_ = Vibration_Manager::Instance();
@@ -53,53 +46,15 @@ void ItemReciver_InPlayer::StackUpdate() {
 }
 
 bool ItemReciver_InPlayer::AddProtuctInPlayer(ProductionArea_Base& area, CarryCallback onLanded) {
-    int n = curently_Product_In_Player;
-    int length = static_cast<int>(AllProductsAvalible.size());
-    bh::Vec3 target = n <= 0 ? bh::Vec3{} : slotPosition(length);
-    if (length < n || n >= CurrentRecievingCapacity) return false;
-    bh::Object* holder = ProductHolder_Parent.get();
-    PoolingManager* pools = PoolingManager::Instance();
-    if (!holder || !pools) return false;
-    RawMaterial kind = area.productKind();
-    bh::Object* from = area.slot(area.CurrentActive_Products);
-    bh::Object* obj = pools->Instantiate(kind, from ? *from : area.object());
-    if (!obj) return false;
-    Item* item = obj->getComponent<Item>();
-    if (!item) {
-        pools->Destroy(kind, *obj);
-        return false;
-    }
+    bh::Vec3 target;
+    Item* item = takeFromStation(area, target);
+    if (!item) return false;
     setLabel("");
-    obj->setParent(holder, true);
-    obj->setLocalEulerAngles(bh::Vec3{});
-    AllProductsAvalible.push_back(item);
     if (Items_In_Player_UI_Manager* panel = Items_In_Player_UI_Manager::Instance())
         panel->Update_PlayerUI_Info(item->rawMaterial, true);
-    GetNextPos();
-    markInFlight(*item);
-
-    float seconds = flightSeconds();
-    bh::Ref<ItemReciver_InPlayer> self = this;
-    bh::Ref<Item> flying = item;
-    bh::tween::localMove(*obj, target, seconds)
-        .onComplete([self, flying, done = std::move(onLanded)]() mutable {
-            ItemReciver_InPlayer* s = self.get();
-            Item* it = flying.get();
-            if (s && it) s->landed(*it);
-            if (done) done();
-        });
-    bh::tween::localRotate(*obj, bh::Vec3{}, 2 * seconds);
+    flyIn(*item, target, std::move(onLanded));
     if (Vibration_Manager* v = haptics()) v->Light_Vib_ProductPickUp();
     return true;
-}
-
-void ItemReciver_InPlayer::landed(Item& item) {
-    markLanded(item);
-    // An item below it left during the flight: it landed above its place.
-    int index = indexOf(item);
-    bh::Vec3 d = item.object().localPosition - slotPosition(index);
-    if (index >= 0 && d.x * d.x + d.y * d.y + d.z * d.z > 1e-6f) startCloseUp();
-    MovedNewObjToPos(nullptr, item);
 }
 
 void ItemReciver_InPlayer::RemoveProductFromList(RawMaterial rawMaterial, bh::Object& objToRemove) {

@@ -44,7 +44,6 @@ class ItemReciver_InPlayer : public ProductReciever_Base {
 
   private:
     void setLabel(const char* text);
-    void landed(Item& item);
 
     /// The haptics found on the first frame (they come with the game scene or the level; a
     /// lookup walks every loaded object, too slow to repeat per hand-over).

@@ -6,6 +6,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Item.h"
+#include "game/core/PoolingManager.h"
 #include "game/core/ReferenceManager.h"
 #include "game/level/Tutorial_Manager.h"
 #include "game/player/IKControl.h"
@@ -216,6 +217,53 @@ float ProductReciever_Base::itemFlightSeconds() {
 
 void ProductReciever_Base::LateUpdate() {
     if (coroutineStackArange_Running) closeUpStep();
+}
+
+Item* ProductReciever_Base::takeFromStation(ProductionArea_Base& area, bh::Vec3& target) {
+    int n = curently_Product_In_Player;
+    int length = static_cast<int>(AllProductsAvalible.size());
+    target = n <= 0 ? bh::Vec3{} : slotPosition(length);
+    if (length < n || n >= CurrentRecievingCapacity) return nullptr;
+    bh::Object* holder = ProductHolder_Parent.get();
+    PoolingManager* pools = PoolingManager::Instance();
+    if (!holder || !pools) return nullptr;
+    RawMaterial kind = area.productKind();
+    bh::Object* from = area.slot(area.CurrentActive_Products);
+    bh::Object* obj = pools->Instantiate(kind, from ? *from : area.object());
+    if (!obj) return nullptr;
+    Item* item = obj->getComponent<Item>();
+    if (!item) {
+        pools->Destroy(kind, *obj);
+        return nullptr;
+    }
+    obj->setParent(holder, true);
+    obj->setLocalEulerAngles(bh::Vec3{});
+    AllProductsAvalible.push_back(item);
+    return item;
+}
+
+void ProductReciever_Base::flyIn(Item& item, bh::Vec3 target, CarryCallback done) {
+    GetNextPos();
+    markInFlight(item);
+    float seconds = itemFlightSeconds();
+    bh::Ref<ProductReciever_Base> self = this;
+    bh::Ref<Item> flying = &item;
+    bh::tween::localMove(item.object(), target, seconds)
+        .onComplete([self, flying, done = std::move(done)]() mutable {
+            ProductReciever_Base* s = self.get();
+            Item* it = flying.get();
+            if (s && it) s->landedInStack(*it);
+            if (done) done();
+        });
+    bh::tween::localRotate(item.object(), bh::Vec3{}, 2 * seconds);
+}
+
+void ProductReciever_Base::landedInStack(Item& item) {
+    markLanded(item);
+    int index = indexOf(item);
+    bh::Vec3 d = item.object().localPosition - slotPosition(index);
+    if (index >= 0 && d.x * d.x + d.y * d.y + d.z * d.z > 1e-6f) startCloseUp();
+    MovedNewObjToPos(nullptr, item);
 }
 
 BH_REGISTER_COMPONENT(ProductReciever_Base) {

@@ -108,6 +108,15 @@ class ProductReciever_Base : public bh::Component {
     void startCloseUp();
     static float itemFlightSeconds();
 
+    /// Takes a copy of the station's top product from its pool into this stack (parented to
+    /// `ProductHolder_Parent`, on the list, not yet counted); `target` is the slot it flies to.
+    /// Null when the stack is full, the holder or pool is missing, or the copy is no item.
+    Item* takeFromStation(ProductionArea_Base& area, bh::Vec3& target);
+    /// Counts the taken item and flies it to `target`; `done` runs when it lands.
+    void flyIn(Item& item, bh::Vec3 target, CarryCallback done);
+    /// An item that landed: above its place when an item below it left during the flight.
+    void landedInStack(Item& item);
+
     void markInFlight(Item& item);
     void markLanded(const Item& item);
     /// Removes `obj`'s Item from the list; returns whether it was there.

@@ -10,13 +10,6 @@
 #include "game/core/ReferenceManager.h"
 #include "game/production/ProductionArea_Base.h"
 
-namespace {
-float flightSeconds() {
-    ReferenceManager* r = ReferenceManager::Instance();
-    return r ? r->movementSpeed : 0.25f;
-}
-}  // namespace
-
 void ItemReciver_Waiter_AI::setLabel(const char* text) {
     if (label_ == text) return;
     label_ = text;
@@ -36,50 +29,12 @@ void ItemReciver_Waiter_AI::StackUpdate() {
 }
 
 bool ItemReciver_Waiter_AI::AddProtuctInPlayer(ProductionArea_Base& machine, CarryCallback action) {
-    int n = curently_Product_In_Player;
-    int length = static_cast<int>(AllProductsAvalible.size());
-    bh::Vec3 target = n <= 0 ? bh::Vec3{} : slotPosition(length);
-    if (length < n || n >= CurrentRecievingCapacity) return false;
-    bh::Object* holder = ProductHolder_Parent.get();
-    PoolingManager* pools = PoolingManager::Instance();
-    if (!holder || !pools) return false;
-    RawMaterial kind = machine.productKind();
-    bh::Object* from = machine.slot(machine.CurrentActive_Products);
-    bh::Object* obj = pools->Instantiate(kind, from ? *from : machine.object());
-    if (!obj) return false;
-    Item* item = obj->getComponent<Item>();
-    if (!item) {
-        pools->Destroy(kind, *obj);
-        return false;
-    }
+    bh::Vec3 target;
+    Item* item = takeFromStation(machine, target);
+    if (!item) return false;
     setLabel("");
-    obj->setParent(holder, true);
-    obj->setLocalEulerAngles(bh::Vec3{});
-    AllProductsAvalible.push_back(item);
-    GetNextPos();
-    markInFlight(*item);
-
-    float seconds = flightSeconds();
-    bh::Ref<ItemReciver_Waiter_AI> self = this;
-    bh::Ref<Item> flying = item;
-    bh::tween::localMove(*obj, target, seconds)
-        .onComplete([self, flying, done = std::move(action)]() mutable {
-            ItemReciver_Waiter_AI* s = self.get();
-            Item* it = flying.get();
-            if (s && it) s->landed(*it);
-            if (done) done();
-        });
-    bh::tween::localRotate(*obj, bh::Vec3{}, 2 * seconds);
+    flyIn(*item, target, std::move(action));
     return true;
-}
-
-void ItemReciver_Waiter_AI::landed(Item& item) {
-    markLanded(item);
-    // An item below it left during the flight: it landed above its place.
-    int index = indexOf(item);
-    bh::Vec3 d = item.object().localPosition - slotPosition(index);
-    if (index >= 0 && d.x * d.x + d.y * d.y + d.z * d.z > 1e-6f) startCloseUp();
-    MovedNewObjToPos(nullptr, item);
 }
 
 void ItemReciver_Waiter_AI::AddProductInList(bh::Object& obj) {

@@ -35,6 +35,5 @@ class ItemReciver_Waiter_AI : public ProductReciever_Base {
 
   private:
     void setLabel(const char* text);
-    void landed(Item& item);
     std::string label_;
 };
