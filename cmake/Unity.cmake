@@ -4,11 +4,14 @@
 # std::function, GoogleTest's assertions) that its neighbours instantiate too, and a batch does
 # that once.
 #
-# A batch holds up to BUNHOUSE_UNITY_BATCH sources of one folder. What it asks of the sources:
-# the names a .cpp keeps to itself (an anonymous namespace or `static`) must not clash with those
-# of another .cpp of the same folder, since they now meet in one translation unit. A clash shows
-# as "redefinition of ..." (or a name that suddenly means something else) in a
-# Unity/unity_<folder>_<n>_cxx.cxx file; give the helper a more specific name, or list the
+# A batch holds up to BUNHOUSE_UNITY_BATCH sources of one folder; a test program's batches hold
+# those of its whole layer (tests/<layer>), whose folders are mostly too small to batch well on
+# their own (a batch costs about two seconds before its first line: the precompiled header,
+# GoogleTest's and the codecs' common code). What it asks of the sources: the names a .cpp keeps
+# to itself (an anonymous namespace or `static`) must not clash with those of another .cpp of
+# the same folder (of a test program: the same layer), since they now meet in one translation
+# unit. A clash shows as "redefinition of ..." (or a name that suddenly means something else) in
+# a Unity/unity_<folder>_<n>_cxx.cxx file; give the helper a more specific name, or list the
 # source in BUNHOUSE_UNITY_SKIP. Configure with -DBUNHOUSE_UNITY=OFF to compile every source on
 # its own. The benchmarks are one program each and are not batched.
 option(BUNHOUSE_UNITY "Compile the libraries' sources in batches (unity build)" ON)
@@ -16,19 +19,15 @@ set(BUNHOUSE_UNITY_BATCH 16 CACHE STRING "Most sources of one folder in a unity 
 
 # Sources (relative to the source tree) that compile on their own, each for the name it shares
 # with a neighbour.
-set(BUNHOUSE_UNITY_SKIP
-    tests/engine/core/FrameLoop_test.cpp # kFrame, as Destruction_test.cpp
-    tests/engine/core/Handle_test.cpp    # Marker, as Destruction_test.cpp
-    tests/engine/core/Query_test.cpp     # Marker
-    tests/engine/seq/Stopping_test.cpp   # Rig, as Nesting_test.cpp
-    tests/engine/seq/Waits_test.cpp      # kFrame, as Nesting_test.cpp
-)
+set(BUNHOUSE_UNITY_SKIP)
 
-# bunhouse_unity(TARGET) batches TARGET's sources folder by folder.
+# bunhouse_unity(TARGET [DEPTH N]) batches TARGET's sources folder by folder, or, with DEPTH, by
+# the first N parts of their folder (DEPTH 2: tests/engine/core and tests/engine/data together).
 function(bunhouse_unity target)
   if(NOT BUNHOUSE_UNITY)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "DEPTH" "" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(srcs ${target} SOURCES)
   list(SORT srcs)
@@ -38,6 +37,11 @@ function(bunhouse_unity target)
       continue()
     endif()
     get_filename_component(dir ${rel} DIRECTORY)
+    if(ARG_DEPTH)
+      string(REPLACE "/" ";" parts "${dir}")
+      list(SUBLIST parts 0 ${ARG_DEPTH} parts)
+      list(JOIN parts "/" dir)
+    endif()
     string(MAKE_C_IDENTIFIER "${dir}" key)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)

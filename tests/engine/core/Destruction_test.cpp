@@ -4,8 +4,8 @@
 #include "tests/engine/core/Probe.h"
 
 using bhtest::Hook;
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -20,10 +20,11 @@ TEST(Destruction, WaitsForTheEndOfTheFrame) {
     o.addComponent<Marker>();
     bool seenInLateUpdate = false;
     auto& watcher = w.createObject("watcher");
-    auto* probe = watcher.addComponent<Probe>(j, "w");
-    probe->on(Hook::Update, [&](Probe&) { w.destroy(o); });
-    probe->on(Hook::LateUpdate,
-              [&](Probe&) { seenInLateUpdate = w.findByPath("DontDestroyOnLoad/o") != nullptr; });
+    auto* probe = watcher.addComponent<HookProbe>(j, "w");
+    probe->on(Hook::Update, [&](HookProbe&) { w.destroy(o); });
+    probe->on(Hook::LateUpdate, [&](HookProbe&) {
+        seenInLateUpdate = w.findByPath("DontDestroyOnLoad/o") != nullptr;
+    });
     w.tick(kFrame);
     EXPECT_TRUE(seenInLateUpdate);
     EXPECT_EQ(w.findByPath("DontDestroyOnLoad/o"), nullptr);
@@ -36,8 +37,8 @@ TEST(Destruction, DestroyRequestedFromOnDestroyHappensInTheSameFlush) {
     auto& a = w.createObject("a");
     auto& b = w.createObject("b");
     auto& c = w.createObject("c");
-    a.addComponent<Probe>(j, "a")->on(Hook::OnDestroy, [&](Probe&) { w.destroy(b); });
-    b.addComponent<Probe>(j, "b")->on(Hook::OnDestroy, [&](Probe&) {
+    a.addComponent<HookProbe>(j, "a")->on(Hook::OnDestroy, [&](HookProbe&) { w.destroy(b); });
+    b.addComponent<HookProbe>(j, "b")->on(Hook::OnDestroy, [&](HookProbe&) {
         w.destroy(c);
         w.destroy(b);  // again: harmless
     });
@@ -55,16 +56,16 @@ TEST(Destruction, DestroyingDuringUpdateIsSafeForTheRestOfTheLoop) {
     std::vector<bh::Object*> objs;
     for (int i = 0; i < 8; ++i) {
         auto& o = w.createObject("o" + std::to_string(i));
-        o.addComponent<Probe>(j, std::to_string(i))->only({Hook::Update, Hook::OnDestroy});
+        o.addComponent<HookProbe>(j, std::to_string(i))->only({Hook::Update, Hook::OnDestroy});
         objs.push_back(&o);
     }
     // The third destroys itself, an earlier and a later object, and adds components enough to
     // grow every list the loop walks.
-    objs[2]->getComponent<Probe>()->on(Hook::Update, [&](Probe& self) {
+    objs[2]->getComponent<HookProbe>()->on(Hook::Update, [&](HookProbe& self) {
         w.destroy(self.object());
         w.destroy(*objs[0]);
         w.destroy(*objs[6]);
-        w.destroy(*self.object().getComponent<Probe>());
+        w.destroy(*self.object().getComponent<HookProbe>());
         for (int i = 0; i < 100; ++i) w.createObject("extra").addComponent<Marker>();
     });
     j.clear();
@@ -85,13 +86,13 @@ TEST(Destruction, ImmediateSceneUnloadDuringUpdateDoesNotSkipOthers) {
     auto& keep = w.createScene("Game", 1);
     // Many components, created before the one that unloads, go in the middle of the loop.
     for (int i = 0; i < 200; ++i) w.createObject("doomed", nullptr, &level).addComponent<Marker>();
-    auto* first = w.createObject("first", nullptr, &keep).addComponent<Probe>(j, "first");
+    auto* first = w.createObject("first", nullptr, &keep).addComponent<HookProbe>(j, "first");
     for (int i = 0; i < 20; ++i)
         w.createObject("after", nullptr, &keep)
-            .addComponent<Probe>(j, "after" + std::to_string(i))
+            .addComponent<HookProbe>(j, "after" + std::to_string(i))
             ->only({Hook::Update});
     first->only({Hook::Update});
-    first->on(Hook::Update, [&](Probe&) { w.unloadScene(level, true); });
+    first->on(Hook::Update, [&](HookProbe&) { w.unloadScene(level, true); });
     j.clear();
     w.tick(kFrame);
     EXPECT_EQ(j.with(Hook::Update).size(), 21u);
@@ -119,11 +120,11 @@ TEST(Destruction, NothingStaysBehindInAnUnloadedScene) {
     bh::Scene& level = w.createScene("Level_01", 2);
     auto& root = w.createObject("root", nullptr, &level);
     auto& child = w.createObject("child", &root);
-    w.createObject("grandchild", &child).addComponent<Probe>(j, "grandchild");
+    w.createObject("grandchild", &child).addComponent<HookProbe>(j, "grandchild");
     bh::Ref<bh::Object> late;
-    root.addComponent<Probe>(j, "root")->on(Hook::OnDestroy, [&](Probe&) {
+    root.addComponent<HookProbe>(j, "root")->on(Hook::OnDestroy, [&](HookProbe&) {
         late = &w.createObject("late", nullptr, &level);
-        late->addComponent<Probe>(j, "late");
+        late->addComponent<HookProbe>(j, "late");
     });
     bh::Ref<bh::Object> moved(&child);
     w.unloadScene(level);
@@ -155,14 +156,14 @@ TEST(Destruction, HooksThatChangeTheDyingObjectAreSafe) {
     bh::World w;
     auto& o = w.createObject("o");
     auto& c = w.createObject("c", &o);
-    o.addComponent<Probe>(j, "a")->on(Hook::OnDisable, [&](Probe& self) {
+    o.addComponent<HookProbe>(j, "a")->on(Hook::OnDisable, [&](HookProbe& self) {
         for (int i = 0; i < 16; ++i) self.object().addComponent<Marker>();
     });
-    o.addComponent<Probe>(j, "b")->on(Hook::OnDestroy, [&](Probe& self) {
+    o.addComponent<HookProbe>(j, "b")->on(Hook::OnDestroy, [&](HookProbe& self) {
         for (int i = 0; i < 16; ++i) self.object().addComponent<Marker>();
-        w.destroy(*self.object().getComponent<Probe>());
+        w.destroy(*self.object().getComponent<HookProbe>());
     });
-    c.addComponent<Probe>(j, "c")->on(Hook::OnDestroy, [&](Probe&) { w.destroy(o); });
+    c.addComponent<HookProbe>(j, "c")->on(Hook::OnDestroy, [&](HookProbe&) { w.destroy(o); });
     w.destroy(o);
     w.tick(kFrame);
     EXPECT_EQ(w.objectCount(), 0u);
@@ -175,8 +176,8 @@ TEST(Destruction, TheWorldDestroysWhatIsLeft) {
     {
         bh::World w;
         auto& level = w.createScene("Level_01", 2);
-        w.createObject("a").addComponent<Probe>(j, "a");
-        w.createObject("b", nullptr, &level).addComponent<Probe>(j, "b");
+        w.createObject("a").addComponent<HookProbe>(j, "a");
+        w.createObject("b", nullptr, &level).addComponent<HookProbe>(j, "b");
         j.clear();
     }
     EXPECT_EQ(j.count("a:OnDestroy"), 1u);
@@ -193,7 +194,7 @@ TEST(Destruction, TheWorldDestroysWhatIsLeftInASceneItWasUnloading) {
         auto& level = w.createScene("Level_01", 2);
         auto& root = w.createObject("root", nullptr, &level);
         auto& child = w.createObject("child", &root);
-        child.addComponent<Probe>(j, "child");
+        child.addComponent<HookProbe>(j, "child");
         w.unloadScene(level);
         child.setParent(nullptr);
         moved = &child;

@@ -4,11 +4,11 @@
 #include "tests/engine/core/Probe.h"
 
 using bhtest::Hook;
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
+constexpr double kLoopFrame = 1.0 / 60;
 
 /// Counts physics steps per frame.
 struct StepCounter : bh::Component {
@@ -22,7 +22,7 @@ TEST(FrameLoop, SixtyHertzFramesRunFivePhysicsStepsPerSix) {
     bh::World w;
     auto* counter = w.createObject("o").addComponent<StepCounter>();
     const int frames = 6000;
-    for (int i = 0; i < frames; ++i) w.tick(kFrame);
+    for (int i = 0; i < frames; ++i) w.tick(kLoopFrame);
     std::vector<int> steps(counter->perFrame.begin(), counter->perFrame.end() - 1);
     ASSERT_EQ(steps.size(), size_t(frames));
     // Every window of six frames holds exactly five steps, one frame of each six having none.
@@ -37,34 +37,34 @@ TEST(FrameLoop, SixtyHertzFramesRunFivePhysicsStepsPerSix) {
         ASSERT_EQ(empty, 1);
     }
     EXPECT_EQ(steps[0], 0) << "the first frame owes less than one step";
-    EXPECT_NEAR(w.time().time, frames * kFrame, 1e-6);
-    EXPECT_NEAR(w.time().fixedTime, frames * kFrame, 1e-4);
+    EXPECT_NEAR(w.time().time, frames * kLoopFrame, 1e-6);
+    EXPECT_NEAR(w.time().fixedTime, frames * kLoopFrame, 1e-4);
 }
 
 TEST(FrameLoop, TimeFieldsInsideAndOutsideThePhysicsStep) {
     Journal j;
     bh::World w;
-    auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+    auto* p = w.createObject("o").addComponent<HookProbe>(j, "p");
     float fixedDelta = -1, frameDelta = -1;
     bool inStepDuringFixed = false, inStepDuringUpdate = true;
-    p->on(Hook::FixedUpdate, [&](Probe&) {
+    p->on(Hook::FixedUpdate, [&](HookProbe&) {
         fixedDelta = w.time().deltaTime;
         inStepDuringFixed = w.time().inFixedStep;
     });
-    p->on(Hook::Update, [&](Probe&) {
+    p->on(Hook::Update, [&](HookProbe&) {
         frameDelta = w.time().deltaTime;
         inStepDuringUpdate = w.time().inFixedStep;
     });
-    w.tick(kFrame);
-    w.tick(kFrame);
+    w.tick(kLoopFrame);
+    w.tick(kLoopFrame);
     EXPECT_FLOAT_EQ(fixedDelta, 0.02f);
     EXPECT_TRUE(inStepDuringFixed);
-    EXPECT_FLOAT_EQ(frameDelta, float(kFrame));
+    EXPECT_FLOAT_EQ(frameDelta, float(kLoopFrame));
     EXPECT_FALSE(inStepDuringUpdate);
     EXPECT_EQ(w.time().frameCount, 2);
-    EXPECT_NEAR(w.time().time, 2 * kFrame, 1e-9);
-    EXPECT_NEAR(w.time().unscaledTime, 2 * kFrame, 1e-9);
-    EXPECT_NEAR(w.time().realtimeSinceStartup, 2 * kFrame, 1e-9);
+    EXPECT_NEAR(w.time().time, 2 * kLoopFrame, 1e-9);
+    EXPECT_NEAR(w.time().unscaledTime, 2 * kLoopFrame, 1e-9);
+    EXPECT_NEAR(w.time().realtimeSinceStartup, 2 * kLoopFrame, 1e-9);
     EXPECT_NEAR(w.time().fixedTime, 0.02, 1e-6);
 }
 
@@ -78,14 +78,14 @@ TEST(FrameLoop, TimeScaleSlowsScaledTimeAndPhysicsOnly) {
         bh::World w;
         auto* counter = w.createObject("o").addComponent<StepCounter>();
         w.time().timeScale = c.scale;
-        for (int i = 0; i < 60; ++i) w.tick(kFrame);
+        for (int i = 0; i < 60; ++i) w.tick(kLoopFrame);
         int steps = 0;
         for (int s : counter->perFrame) steps += s;
         EXPECT_EQ(steps, c.expectedSteps);
         EXPECT_NEAR(w.time().time, c.scale * 1.0, 1e-6);
         EXPECT_NEAR(w.time().unscaledTime, 1.0, 1e-6);
-        EXPECT_FLOAT_EQ(w.time().deltaTime, float(c.scale * kFrame));
-        EXPECT_FLOAT_EQ(w.time().unscaledDeltaTime, float(kFrame));
+        EXPECT_FLOAT_EQ(w.time().deltaTime, float(c.scale * kLoopFrame));
+        EXPECT_FLOAT_EQ(w.time().unscaledDeltaTime, float(kLoopFrame));
         EXPECT_EQ(w.time().frameCount, 60);
     }
 }
@@ -129,14 +129,14 @@ TEST(FrameLoop, HooksOfAPhaseRunByOrderAndMayBeAddedWhileRunning) {
             w.addHook(bh::Phase::Frame, 100, [&] { log.push_back("new-late"); });
         }
     });
-    w.tick(kFrame);
+    w.tick(kLoopFrame);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[0], "early");
     EXPECT_EQ(log[1], "middle");
     EXPECT_EQ(std::count(log.begin(), log.end(), "middle"), 1) << "each hook once per phase";
     EXPECT_EQ(log[2], "late");
     log.clear();
-    w.tick(kFrame);
+    w.tick(kLoopFrame);
     EXPECT_EQ(log.size(), 3u + 64u);
     EXPECT_EQ(log.front(), "new-early");
     EXPECT_EQ(log.back(), "new-late");

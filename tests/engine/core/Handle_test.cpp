@@ -3,11 +3,11 @@
 
 #include "tests/engine/core/Probe.h"
 
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 
 namespace {
-struct Marker : bh::Component {};
+struct HandleMarker : bh::Component {};
 }  // namespace
 
 TEST(Ref, ReadsAbsentAfterTheEndOfFrameFlushForTheObjectItsChildrenAndTheirComponents) {
@@ -17,7 +17,7 @@ TEST(Ref, ReadsAbsentAfterTheEndOfFrameFlushForTheObjectItsChildrenAndTheirCompo
     auto& c = w.createObject("c", &p);
     auto& g = w.createObject("g", &c);
     bh::Ref<bh::Object> rp(&p), rc(&c), rg(&g);
-    bh::Ref<Probe> probe(g.addComponent<Probe>(j, "g"));
+    bh::Ref<HookProbe> probe(g.addComponent<HookProbe>(j, "g"));
     bh::Ref<bh::Component> asBase(probe);
 
     w.destroy(p);
@@ -36,8 +36,8 @@ TEST(Ref, ReadsAbsentAfterTheEndOfFrameFlushForTheObjectItsChildrenAndTheirCompo
 TEST(Ref, AComponentDestroyedAloneLeavesItsObject) {
     bh::World w;
     auto& o = w.createObject("o");
-    bh::Ref<Marker> a(o.addComponent<Marker>());
-    bh::Ref<Marker> b(o.addComponent<Marker>());
+    bh::Ref<HandleMarker> a(o.addComponent<HandleMarker>());
+    bh::Ref<HandleMarker> b(o.addComponent<HandleMarker>());
     w.destroy(*a);
     w.tick(1.0 / 60);
     EXPECT_FALSE(a);
@@ -46,7 +46,7 @@ TEST(Ref, AComponentDestroyedAloneLeavesItsObject) {
     EXPECT_TRUE(ro);
     ASSERT_EQ(o.components().size(), 1u);
     EXPECT_EQ(o.components()[0].get(), b.get());
-    EXPECT_EQ(o.getComponent<Marker>(), b.get());
+    EXPECT_EQ(o.getComponent<HandleMarker>(), b.get());
 }
 
 TEST(Ref, AReusedSlotDoesNotReviveAnOldHandle) {

@@ -4,8 +4,8 @@
 #include "tests/engine/core/Probe.h"
 
 using bhtest::Hook;
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -17,7 +17,7 @@ TEST(Lifecycle, AddingToAnActiveObjectRunsAwakeAndOnEnableAtOnce) {
     Journal j;
     bh::World w;
     auto& o = w.createObject("o");
-    auto* a = o.addComponent<Probe>(j, "a");
+    auto* a = o.addComponent<HookProbe>(j, "a");
     EXPECT_EQ(j.lines, (Lines{"a:Awake", "a:OnEnable"}));
     EXPECT_TRUE(a->isActiveAndEnabled());
     EXPECT_FALSE(a->hasStarted());
@@ -27,8 +27,8 @@ TEST(Lifecycle, AFrameRunsHooksAndPhasesInOrder) {
     Journal j;
     bh::World w;
     auto& o = w.createObject("o");
-    o.addComponent<Probe>(j, "a");
-    o.addComponent<Probe>(j, "b");
+    o.addComponent<HookProbe>(j, "a");
+    o.addComponent<HookProbe>(j, "b");
     bhtest::journalPhase(w, j, bh::Phase::Input, "Input");
     bhtest::journalPhase(w, j, bh::Phase::Physics, "Physics");
     bhtest::journalPhase(w, j, bh::Phase::PhysicsLate, "PhysicsLate");
@@ -70,14 +70,14 @@ TEST(Lifecycle, StartRunsOnceBeforeTheFirstFrameHookWhereverTheComponentIsAdded)
             if (added) return;
             added = true;
             j.add("host:adds");
-            o.addComponent<Probe>(j, "n");
+            o.addComponent<HookProbe>(j, "n");
         };
-        auto* host = o.addComponent<Probe>(j, "host");
+        auto* host = o.addComponent<HookProbe>(j, "host");
         host->only({});
         if (c.hostHook == Hook::Count) {
             w.addHook(bh::Phase::EndOfFrame, 0, add);
         } else {
-            host->on(c.hostHook, [&](Probe&) { add(); });
+            host->on(c.hostHook, [&](HookProbe&) { add(); });
         }
         w.tick(kStepFrame);
         w.tick(kStepFrame);
@@ -100,7 +100,7 @@ TEST(Lifecycle, ComponentsOfAnInactiveObjectWaitUntilItIsActivated) {
     auto& parent = w.createObject("parent");
     parent.setActive(false);
     auto& child = w.createObject("child", &parent);
-    auto* c = child.addComponent<Probe>(j, "c");
+    auto* c = child.addComponent<HookProbe>(j, "c");
     EXPECT_TRUE(child.activeSelf());
     EXPECT_FALSE(child.activeInHierarchy());
     w.tick(kStepFrame);
@@ -123,10 +123,10 @@ TEST(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationEnablesItAgain) {
     auto& g = w.createObject("g", &c);
     auto& off = w.createObject("off", &p);  // inactive by itself throughout
     off.setActive(false);
-    p.addComponent<Probe>(j, "p");
-    c.addComponent<Probe>(j, "c");
-    g.addComponent<Probe>(j, "g");
-    auto* offProbe = off.addComponent<Probe>(j, "off");
+    p.addComponent<HookProbe>(j, "p");
+    c.addComponent<HookProbe>(j, "c");
+    g.addComponent<HookProbe>(j, "g");
+    auto* offProbe = off.addComponent<HookProbe>(j, "off");
     w.tick(kStepFrame);
     j.clear();
 
@@ -154,8 +154,8 @@ TEST(Lifecycle, DeactivatingAChildLeavesTheParentRunning) {
     bh::World w;
     auto& p = w.createObject("p");
     auto& c = w.createObject("c", &p);
-    p.addComponent<Probe>(j, "p")->only({Hook::Update, Hook::OnDisable});
-    c.addComponent<Probe>(j, "c")->only({Hook::Update, Hook::OnDisable});
+    p.addComponent<HookProbe>(j, "p")->only({Hook::Update, Hook::OnDisable});
+    c.addComponent<HookProbe>(j, "c")->only({Hook::Update, Hook::OnDisable});
     j.clear();
     c.setActive(false);
     w.tick(kStepFrame);
@@ -166,8 +166,8 @@ TEST(Lifecycle, DisablingAComponentStopsItsFrameHooksOnly) {
     Journal j;
     bh::World w;
     auto& o = w.createObject("o");
-    auto* a = o.addComponent<Probe>(j, "a");
-    auto* b = o.addComponent<Probe>(j, "b");
+    auto* a = o.addComponent<HookProbe>(j, "a");
+    auto* b = o.addComponent<HookProbe>(j, "b");
     w.tick(kStepFrame);
     j.clear();
 
@@ -189,7 +189,7 @@ TEST(Lifecycle, AComponentEnabledOnlyLaterStartsThen) {
     bh::World w;
     auto& o = w.createObject("o");
     w.beginConstruction();
-    auto* a = o.addComponent<Probe>(j, "a");
+    auto* a = o.addComponent<HookProbe>(j, "a");
     a->setEnabled(false);
     w.endConstruction(&o);
     EXPECT_EQ(j.lines, (Lines{"a:Awake"})) << "a disabled component is still created";
@@ -213,16 +213,16 @@ TEST(Lifecycle, ConstructionDefersHooksThenRunsThemInHierarchyOrder) {
     auto& off = w.createObject("off", &root);
     off.setActive(false);
     // Components added out of hierarchy order on purpose.
-    b.addComponent<Probe>(j, "b");
-    a1.addComponent<Probe>(j, "a1");
-    off.addComponent<Probe>(j, "off");
-    a.addComponent<Probe>(j, "a");
-    root.addComponent<Probe>(j, "root1");
-    root.addComponent<Probe>(j, "root2");
+    b.addComponent<HookProbe>(j, "b");
+    a1.addComponent<HookProbe>(j, "a1");
+    off.addComponent<HookProbe>(j, "off");
+    a.addComponent<HookProbe>(j, "a");
+    root.addComponent<HookProbe>(j, "root1");
+    root.addComponent<HookProbe>(j, "root2");
 
     w.beginConstruction();  // a nested scope, e.g. a template instanced inside a scene
     auto& inner = w.createObject("inner", &b);
-    inner.addComponent<Probe>(j, "inner");
+    inner.addComponent<HookProbe>(j, "inner");
     w.endConstruction(&inner);
     EXPECT_TRUE(j.lines.empty()) << "hooks wait for the outermost scope";
 
@@ -242,10 +242,10 @@ TEST(Lifecycle, ConstructionBringsUpEveryTreeBuiltInsideIt) {
     bh::World w;
     w.beginConstruction();
     auto& x = w.createObject("x");
-    x.addComponent<Probe>(j, "x");
+    x.addComponent<HookProbe>(j, "x");
     w.beginConstruction();
     auto& y = w.createObject("y");
-    y.addComponent<Probe>(j, "y");
+    y.addComponent<HookProbe>(j, "y");
     w.endConstruction(&y);
     w.endConstruction(&x);
     EXPECT_EQ(j.lines, (Lines{"x:Awake", "x:OnEnable", "y:Awake", "y:OnEnable"}));
@@ -253,7 +253,7 @@ TEST(Lifecycle, ConstructionBringsUpEveryTreeBuiltInsideIt) {
     j.clear();
     w.beginConstruction();
     auto& z = w.createObject("z");
-    z.addComponent<Probe>(j, "z");
+    z.addComponent<HookProbe>(j, "z");
     w.endConstruction(nullptr);
     EXPECT_EQ(j.lines, (Lines{"z:Awake", "z:OnEnable"}));
 }
@@ -262,14 +262,14 @@ TEST(Lifecycle, ActivationChangesDuringConstructionReachLiveComponents) {
     Journal j;
     bh::World w;
     auto& live = w.createObject("live");
-    auto* probe = live.addComponent<Probe>(j, "live");
+    auto* probe = live.addComponent<HookProbe>(j, "live");
     probe->only({Hook::OnDisable, Hook::OnEnable, Hook::Update});
     w.tick(kStepFrame);
     j.clear();
 
     w.beginConstruction();
     auto& built = w.createObject("built");
-    built.addComponent<Probe>(j, "built")->only({Hook::Awake});
+    built.addComponent<HookProbe>(j, "built")->only({Hook::Awake});
     live.setActive(false);  // e.g. a loader hiding an object while it builds a level
     EXPECT_EQ(j.lines, (Lines{"live:OnDisable"}));
     w.endConstruction(&built);
@@ -290,7 +290,7 @@ TEST(Lifecycle, ReparentingUnderAnInactiveParentDisables) {
     auto& shelf = w.createObject("shelf");
     shelf.setActive(false);
     auto& item = w.createObject("item");
-    item.addComponent<Probe>(j, "item")->only({Hook::OnEnable, Hook::OnDisable});
+    item.addComponent<HookProbe>(j, "item")->only({Hook::OnEnable, Hook::OnDisable});
     j.clear();
     item.setParent(&shelf);
     EXPECT_EQ(j.lines, (Lines{"item:OnDisable"}));
@@ -303,10 +303,10 @@ TEST(Lifecycle, DestructionDisablesThenDestroysAtTheEndOfTheFrame) {
     bh::World w;
     auto& p = w.createObject("p");
     auto& c = w.createObject("c", &p);
-    auto* pp = p.addComponent<Probe>(j, "p");
-    c.addComponent<Probe>(j, "c")->only({Hook::OnDisable, Hook::OnDestroy});
+    auto* pp = p.addComponent<HookProbe>(j, "p");
+    c.addComponent<HookProbe>(j, "c")->only({Hook::OnDisable, Hook::OnDestroy});
     pp->only({Hook::Update, Hook::LateUpdate, Hook::OnDisable, Hook::OnDestroy});
-    pp->on(Hook::Update, [&](Probe& self) { w.destroy(self.object()); });
+    pp->on(Hook::Update, [&](HookProbe& self) { w.destroy(self.object()); });
     bhtest::journalPhase(w, j, bh::Phase::EndOfFrame, "EndOfFrame");
     j.clear();
     w.tick(kStepFrame);
@@ -327,7 +327,7 @@ TEST(Lifecycle, AComponentThatIsGoingNeverStarts) {
         bh::Scene& level = w.createScene("Level_01", 2);
         auto& p = w.createObject("p", nullptr, &level);
         auto& c = w.createObject("c", &p);
-        Probe* probe = c.addComponent<Probe>(j, "c");
+        HookProbe* probe = c.addComponent<HookProbe>(j, "c");
         probe->only({Hook::Start, Hook::Update, Hook::OnDestroy});
         if (how == How::Object) w.destroy(c);
         if (how == How::Parent) w.destroy(p);
@@ -335,9 +335,9 @@ TEST(Lifecycle, AComponentThatIsGoingNeverStarts) {
         if (how == How::InAwake) {
             w.beginConstruction();
             auto& late = w.createObject("late", &p);
-            late.addComponent<Probe>(j, "late")
+            late.addComponent<HookProbe>(j, "late")
                 ->only({Hook::Awake, Hook::Start, Hook::OnDestroy})
-                .on(Hook::Awake, [&](Probe& self) { w.destroy(self.object()); });
+                .on(Hook::Awake, [&](HookProbe& self) { w.destroy(self.object()); });
             w.endConstruction(&late);
             EXPECT_EQ(j.count("late:Awake"), 1u);
             w.destroy(c);
@@ -354,7 +354,7 @@ TEST(Lifecycle, ANeverActivatedComponentIsDestroyedSilently) {
     bh::World w;
     auto& o = w.createObject("o");
     o.setActive(false);
-    o.addComponent<Probe>(j, "o");
+    o.addComponent<HookProbe>(j, "o");
     w.destroy(o);
     w.tick(kStepFrame);
     EXPECT_TRUE(j.lines.empty());

@@ -63,21 +63,21 @@ struct Journal {
     }
 };
 
-class Probe : public bh::Component {
-    BH_COMPONENT(Probe)
+class HookProbe : public bh::Component {
+    BH_COMPONENT_NAMED(HookProbe, "Probe")
   public:
-    using Action = std::function<void(Probe&)>;
+    using Action = std::function<void(HookProbe&)>;
 
-    Probe(Journal& journal, std::string id) : journal_(&journal), id_(std::move(id)) {}
+    HookProbe(Journal& journal, std::string id) : journal_(&journal), id_(std::move(id)) {}
 
     const std::string& id() const { return id_; }
     /// Runs `action` inside `hook`, after the hook is written to the journal.
-    Probe& on(Hook hook, Action action) {
+    HookProbe& on(Hook hook, Action action) {
         actions_[static_cast<int>(hook)] = std::move(action);
         return *this;
     }
     /// Writes only these hooks (the per-frame hooks make long journals otherwise).
-    Probe& only(std::initializer_list<Hook> hooks) {
+    HookProbe& only(std::initializer_list<Hook> hooks) {
         quiet_.fill(true);
         for (Hook h : hooks) quiet_[static_cast<int>(h)] = false;
         return *this;

@@ -5,14 +5,14 @@
 
 namespace {
 struct Wallet : bh::Component {};
-struct Marker : bh::Component {};
+struct QueryMarker : bh::Component {};
 }  // namespace
 
 TEST(Query, FindFirstObjectOfTypeSearchesEveryLoadedScene) {
     bh::World w;
     auto& game = w.createScene("Game", 1);
     auto& level = w.createScene("Level_01", 2);
-    w.createObject("ui", nullptr, &game).addComponent<Marker>();
+    w.createObject("ui", nullptr, &game).addComponent<QueryMarker>();
     auto* wallet = w.createObject("cash", nullptr, &level).addComponent<Wallet>();
     EXPECT_EQ(w.findFirstObjectOfType<Wallet>(), wallet);
     EXPECT_EQ(w.findFirstObjectOfType<bh::Component>(), game.roots()[0]->components()[0].get())

@@ -12,6 +12,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+// The physics tests name the engine's types without bh::, within a namespace of their own (the
+// tests of a layer compile in shared batches, and a directive at file scope would reach the
+// neighbours).
+namespace physicstest {
 using namespace bh;
 
 namespace {
@@ -227,3 +231,5 @@ TEST(Bodies, OverlapThenAddBodiesMakesObjectsFall) {
     EXPECT_EQ(w.system<Physics>().colliderCount(), 3u);
     EXPECT_EQ(w.system<Physics>().bodyCount(), 2u);
 }
+
+}  // namespace physicstest

@@ -12,6 +12,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
+// The physics tests name the engine's types without bh::, within a namespace of their own (the
+// tests of a layer compile in shared batches, and a directive at file scope would reach the
+// neighbours).
+namespace physicstest {
 using namespace bh;
 
 namespace {
@@ -119,3 +123,5 @@ TEST(BroadPhase, FindsExactlyThePairsABruteForceSearchFinds) {
                 Vec3{rnd.range(-1.0f, 1.0f), 0, rnd.range(-1.0f, 1.0f)};
     }
 }
+
+}  // namespace physicstest

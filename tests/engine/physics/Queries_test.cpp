@@ -8,6 +8,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
+// The physics tests name the engine's types without bh::, within a namespace of their own (the
+// tests of a layer compile in shared batches, and a directive at file scope would reach the
+// neighbours).
+namespace physicstest {
 using namespace bh;
 
 namespace {
@@ -143,3 +147,5 @@ TEST_F(Queries, GroundProbeStyleRayFromInsideItsOwnColliderHitsTheFloor) {
     EXPECT_NEAR(hit.distance, 1, 1e-5f);
     EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
 }
+
+}  // namespace physicstest

@@ -5,6 +5,10 @@
 #include "engine/core/Context.h"
 #include "engine/data/Registry.h"
 
+// The physics tests name the engine's types without bh::, within a namespace of their own (the
+// tests of a layer compile in shared batches, and a directive at file scope would reach the
+// neighbours).
+namespace physicstest {
 using namespace bh;
 
 TEST(PhysicsRegistry, ComponentsAndTheirFieldsAreRegistered) {
@@ -34,3 +38,5 @@ TEST(PhysicsRegistry, ComponentsAndTheirFieldsAreRegistered) {
     EXPECT_TRUE(collider->isAbstract());
     EXPECT_TRUE(registry.find("BoxCollider")->isA(*collider));
 }
+
+}  // namespace physicstest

@@ -10,6 +10,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 
+// The physics tests name the engine's types without bh::, within a namespace of their own (the
+// tests of a layer compile in shared batches, and a directive at file scope would reach the
+// neighbours).
+namespace physicstest {
 using namespace bh;
 
 namespace {
@@ -260,3 +264,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace physicstest

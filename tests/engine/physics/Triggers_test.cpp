@@ -14,6 +14,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/Recorder.h"
 
+// The physics tests name the engine's types without bh::, within a namespace of their own (the
+// tests of a layer compile in shared batches, and a directive at file scope would reach the
+// neighbours).
+namespace physicstest {
 using namespace bh;
 using bh::test::count;
 using bh::test::Recorder;
@@ -441,3 +445,5 @@ TEST(Triggers, ACallbackThatDestroysTheOtherPartyGivesConsistentCounts) {
     EXPECT_EQ(count(log, "Pad:Exit:Player"), 1);
     (void)pad;
 }
+
+}  // namespace physicstest

@@ -13,11 +13,11 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-struct Rig {
+struct CameraRig {
     bh::World world;
     bh::Object* camera = nullptr;
 
-    Rig() {
+    CameraRig() {
         world.beginConstruction();
         camera = &world.createObject("Main Camera");
         camera->tag = "MainCamera";
@@ -42,7 +42,7 @@ struct Rig {
 }  // namespace
 
 TEST(CameraRig, TheHighestPriorityActiveCameraIsLiveAndTiesGoToTheLastActivated) {
-    Rig r;
+    CameraRig r;
     auto* low = r.vcam("Low", {0, 1, 0}, 5);
     auto* high = r.vcam("High", {0, 2, 0}, 20);
     auto* twin = r.vcam("Twin", {0, 3, 0}, 20);
@@ -61,7 +61,7 @@ TEST(CameraRig, TheHighestPriorityActiveCameraIsLiveAndTiesGoToTheLastActivated)
 }
 
 TEST(CameraRig, AChangeOfLiveCameraBlendsOverTheDefaultBlendTime) {
-    Rig r;
+    CameraRig r;
     r.vcam("A", {0, 0, 0}, 10);
     r.world.tick(kDt);
     auto* b = r.vcam("B", {10, 0, 0}, 30);
@@ -83,7 +83,7 @@ TEST(CameraRig, AChangeOfLiveCameraBlendsOverTheDefaultBlendTime) {
 }
 
 TEST(CameraRig, AFollowCameraKeepsItsOffsetFromTheTargetAndItsOwnAngle) {
-    Rig r;
+    CameraRig r;
     r.world.beginConstruction();
     bh::Object& player = r.world.createObject("Player");
     r.world.endConstruction(&player);
@@ -114,7 +114,7 @@ TEST(CameraRig, AFollowCameraKeepsItsOffsetFromTheTargetAndItsOwnAngle) {
 }
 
 TEST(StateDrivenCamera, TheAnimatorStatePicksTheCameraAndTheRigBlendsToIt) {
-    Rig r;
+    CameraRig r;
     r.world.beginConstruction();
     bh::Object& rigObj = r.world.createObject("CM StateDrivenCamera");
     auto* anim = rigObj.addComponent<bh::Animator>();
@@ -154,7 +154,7 @@ TEST(StateDrivenCamera, TheAnimatorStatePicksTheCameraAndTheRigBlendsToIt) {
 }
 
 TEST(CameraRig, WithoutVirtualCamerasTheCameraStaysWhereTheSceneHasIt) {
-    Rig r;
+    CameraRig r;
     r.camera->setPosition({1, 2, 3});
     r.world.tick(kDt);
     EXPECT_EQ(r.eye(), (bh::Vec3{1, 2, 3}));

@@ -4,14 +4,14 @@
 #include "tests/engine/seq/SeqKit.h"
 
 using bhtest::at;
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 using bhtest::Token;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kNestFrame = 1.0 / 60;
 
 bh::Sequence child(Journal* j, bh::World* w, int frames, int* alive) {
     Token t(alive);
@@ -46,14 +46,14 @@ bh::Sequence framesThenEnd(int frames, Journal* j, bh::World* w) {
     j->add(at(*w, "target:end"));
 }
 
-struct Rig {
+struct NestRig {
     Journal j;
     bh::World w;
     bh::Object& obj = w.createObject("obj");
-    Probe* owner = obj.addComponent<Probe>(j, "owner");
-    Probe* other = w.createObject("other").addComponent<Probe>(j, "other");
+    HookProbe* owner = obj.addComponent<HookProbe>(j, "owner");
+    HookProbe* other = w.createObject("other").addComponent<HookProbe>(j, "other");
     int alive = 0;
-    Rig() {
+    NestRig() {
         owner->only({});
         other->only({});
         j.clear();
@@ -63,10 +63,10 @@ struct Rig {
 }  // namespace
 
 TEST(Nesting, AnAwaitedChildRunsAtOnceAndItsParentGoesOnWhenItEnds) {
-    Rig r;
+    NestRig r;
     r.owner->startSequence(parent(&r.j, &r.w, 2, &r.alive));
     EXPECT_EQ(r.j.lines, (Lines{"parent:start@0", "child:start@0"}));
-    for (int i = 0; i < 4; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 4; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"parent:start@0", "child:start@0", "child:end@2",
                                 "parent:after child@2", "parent:end@3"}));
     EXPECT_EQ(r.alive, 0);
@@ -74,19 +74,19 @@ TEST(Nesting, AnAwaitedChildRunsAtOnceAndItsParentGoesOnWhenItEnds) {
 }
 
 TEST(Nesting, AChildThatEndsAtOnceDoesNotCostAFrame) {
-    Rig r;
+    NestRig r;
     r.owner->startSequence(parent(&r.j, &r.w, 0, &r.alive));
     EXPECT_EQ(r.j.lines,
               (Lines{"parent:start@0", "child:start@0", "child:end@0", "parent:after child@0"}));
-    r.w.tick(kFrame);
+    r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines.back(), "parent:end@1");
 }
 
 TEST(Nesting, ThreeLevelsUnwindInOrder) {
-    Rig r;
+    NestRig r;
     r.owner->startSequence(grandparent(&r.j, &r.w, &r.alive));
     EXPECT_EQ(r.alive, 3);
-    for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 5; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"parent:start@0", "child:start@0", "child:end@2",
                                 "parent:after child@2", "parent:end@3", "grandparent:end@3"}));
     EXPECT_EQ(r.alive, 0);
@@ -95,13 +95,13 @@ TEST(Nesting, ThreeLevelsUnwindInOrder) {
 TEST(Nesting, StoppingAParentStopsItsAwaitedChild) {
     for (int how = 0; how < 3; ++how) {
         SCOPED_TRACE(how);
-        Rig r;
+        NestRig r;
         bh::SeqHandle h = r.owner->startSequence(grandparent(&r.j, &r.w, &r.alive));
-        r.w.tick(kFrame);
+        r.w.tick(kNestFrame);
         if (how == 0) r.owner->stopSequence(h);
         if (how == 1) r.obj.setActive(false);
         if (how == 2) r.w.destroy(r.obj);
-        for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+        for (int i = 0; i < 5; ++i) r.w.tick(kNestFrame);
         EXPECT_EQ(r.j.lines, (Lines{"parent:start@0", "child:start@0"}));
         EXPECT_EQ(r.alive, 0);
         EXPECT_EQ(r.w.system<bh::Sequences>().runningCount(), 0u);
@@ -109,10 +109,10 @@ TEST(Nesting, StoppingAParentStopsItsAwaitedChild) {
 }
 
 TEST(Nesting, AwaitingAHandleWaitsForThatSequence) {
-    Rig r;
+    NestRig r;
     bh::SeqHandle target = r.other->startSequence(framesThenEnd(3, &r.j, &r.w));
     r.owner->startSequence(awaitsHandle(target, &r.j, &r.w, &r.alive));
-    for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 5; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"target:end@3", "waiter:after@3"}));
     EXPECT_EQ(r.alive, 0);
 
@@ -124,32 +124,32 @@ TEST(Nesting, AwaitingAHandleWaitsForThatSequence) {
 }
 
 TEST(Nesting, TwoWaitersOnOneHandleBothGoOn) {
-    Rig r;
+    NestRig r;
     bh::SeqHandle target = r.other->startSequence(framesThenEnd(2, &r.j, &r.w));
     r.owner->startSequence(awaitsHandle(target, &r.j, &r.w, &r.alive));
     r.owner->startSequence(awaitsHandle(target, &r.j, &r.w, &r.alive));
-    for (int i = 0; i < 4; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 4; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.count("waiter:after@2"), 2u);
     EXPECT_EQ(r.alive, 0);
 }
 
 TEST(Nesting, AStoppedTargetLetsItsWaiterGoOn) {
-    Rig r;
+    NestRig r;
     bh::SeqHandle target = r.other->startSequence(framesThenEnd(10, &r.j, &r.w));
     bh::SeqHandle copy = target;
     r.owner->startSequence(awaitsHandle(target, &r.j, &r.w, &r.alive));
-    r.w.tick(kFrame);
+    r.w.tick(kNestFrame);
     r.other->stopSequence(copy);
-    r.w.tick(kFrame);
+    r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"waiter:after@2"}));
     EXPECT_EQ(r.alive, 0);
 }
 
 TEST(Nesting, AWaiterStoppedBeforeItsTargetEndsNeverResumes) {
-    Rig r;
+    NestRig r;
     bh::SeqHandle target = r.other->startSequence(framesThenEnd(2, &r.j, &r.w));
     bh::SeqHandle waiter = r.owner->startSequence(awaitsHandle(target, &r.j, &r.w, &r.alive));
-    r.w.tick(kFrame);
+    r.w.tick(kNestFrame);
     r.owner->stopSequence(waiter);
     EXPECT_EQ(r.alive, 0);
     // New sequences take the freed record; the target's end must not wake any of them.
@@ -157,7 +157,7 @@ TEST(Nesting, AWaiterStoppedBeforeItsTargetEndsNeverResumes) {
     for (int i = 0; i < 4; ++i)
         r.owner->startSequence(awaitsHandle(r.other->startSequence(framesThenEnd(5, &r.j, &r.w)),
                                             &r.j, &r.w, &alive2));
-    for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 3; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"target:end@2"}));
 }
 
@@ -165,7 +165,7 @@ namespace {
 
 struct Family {
     bh::SeqHandle parentHandle;
-    Probe* owner = nullptr;
+    HookProbe* owner = nullptr;
     int alive = 0;
     Lines log;
 };
@@ -216,12 +216,12 @@ TEST(Nesting, AChildThatStopsItsParentsOrItsObjectEndsThemAll) {
             if (depth > 1 && what == ChildDoes::StopParent) continue;  // stops the outermost
             SCOPED_TRACE(::testing::Message()
                          << "depth " << depth << " case " << static_cast<int>(what));
-            Rig r;
+            NestRig r;
             Family f;
             f.owner = r.owner;
             f.parentHandle = r.owner->startSequence(rebelParent(&f, what, &r.w, depth));
             EXPECT_EQ(f.alive, depth + 1);
-            for (int i = 0; i < 4; ++i) r.w.tick(kFrame);
+            for (int i = 0; i < 4; ++i) r.w.tick(kNestFrame);
             EXPECT_EQ(f.log, (Lines{"child goes on"}));
             EXPECT_EQ(f.alive, 0) << "every frame is gone";
             EXPECT_EQ(r.w.system<bh::Sequences>().runningCount(), 0u);
@@ -230,11 +230,11 @@ TEST(Nesting, AChildThatStopsItsParentsOrItsObjectEndsThemAll) {
 }
 
 TEST(Nesting, AChildThatStopsTheOutermostOfThreeEndsThemAll) {
-    Rig r;
+    NestRig r;
     Family f;
     f.owner = r.owner;
     f.parentHandle = r.owner->startSequence(rebelParent(&f, ChildDoes::StopParent, &r.w, 3));
-    for (int i = 0; i < 4; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 4; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(f.log, (Lines{"child goes on"}));
     EXPECT_EQ(f.alive, 0);
 }
@@ -248,15 +248,15 @@ bh::Sequence awaitsItself(bh::SeqHandle* self, Journal* j, bh::World* w) {
 }  // namespace
 
 TEST(Nesting, AwaitingItsOwnHandleGoesOnInsteadOfHanging) {
-    Rig r;
+    NestRig r;
     bh::SeqHandle self;
     self = r.owner->startSequence(awaitsItself(&self, &r.j, &r.w));
-    r.w.tick(kFrame);
+    r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"self:after@1"}));
 }
 
 namespace {
-bh::Sequence stopsOtherWhileWaiting(bh::SeqHandle* victim, Probe* victimOwner, Journal* j,
+bh::Sequence stopsOtherWhileWaiting(bh::SeqHandle* victim, HookProbe* victimOwner, Journal* j,
                                     bh::World* w) {
     co_await bh::nextFrame();
     victimOwner->stopSequence(*victim);
@@ -265,10 +265,10 @@ bh::Sequence stopsOtherWhileWaiting(bh::SeqHandle* victim, Probe* victimOwner, J
 }  // namespace
 
 TEST(Nesting, ASequenceMayStopAnotherThatIsWaitingOnAChild) {
-    Rig r;
+    NestRig r;
     bh::SeqHandle victim = r.owner->startSequence(parent(&r.j, &r.w, 5, &r.alive));
     r.other->startSequence(stopsOtherWhileWaiting(&victim, r.owner, &r.j, &r.w));
-    for (int i = 0; i < 8; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 8; ++i) r.w.tick(kNestFrame);
     EXPECT_EQ(r.j.lines, (Lines{"parent:start@0", "child:start@0", "stopper:done@1"}));
     EXPECT_EQ(r.alive, 0);
 }

@@ -6,14 +6,14 @@
 
 using bhtest::at;
 using bhtest::Hook;
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 using bhtest::Token;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kStopFrame = 1.0 / 60;
 
 enum class Wait { Frame, Seconds, RealSeconds, PhysicsStep, EndOfFrame, Until, Child, Handle };
 
@@ -64,13 +64,13 @@ bh::Sequence looping(Wait kind, [[maybe_unused]] Token token, int* resumes, int*
     }
 }
 
-struct Rig {
+struct StopRig {
     Journal j;
     bh::World w;
     bh::Object& parent = w.createObject("parent");
     bh::Object& obj = w.createObject("obj", &parent);
-    Probe* owner = obj.addComponent<Probe>(j, "owner");
-    Probe* bystander = w.createObject("bystander").addComponent<Probe>(j, "bystander");
+    HookProbe* owner = obj.addComponent<HookProbe>(j, "owner");
+    HookProbe* bystander = w.createObject("bystander").addComponent<HookProbe>(j, "bystander");
     int alive = 0, childAlive = 0, resumes = 0;
 };
 
@@ -102,7 +102,7 @@ TEST(Stopping, EveryWayOfStoppingEndsTheSequenceAndDestroysItsLocals) {
                           {"scene unloaded", How::UnloadScene, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig r;
+        StopRig r;
         auto& level = r.w.createScene("Level_01", 2);
         if (c.how == How::UnloadScene) {
             auto& root = r.w.createObject("root", nullptr, &level);
@@ -110,8 +110,8 @@ TEST(Stopping, EveryWayOfStoppingEndsTheSequenceAndDestroysItsLocals) {
         }
         bh::SeqHandle h =
             r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
-        r.w.tick(kFrame);
-        r.w.tick(kFrame);
+        r.w.tick(kStopFrame);
+        r.w.tick(kStopFrame);
         ASSERT_EQ(r.resumes, 2);
         ASSERT_EQ(r.alive, 1);
         ASSERT_TRUE(h.isRunning());
@@ -146,7 +146,7 @@ TEST(Stopping, EveryWayOfStoppingEndsTheSequenceAndDestroysItsLocals) {
             EXPECT_EQ(r.alive, 0) << "locals go at once";
             EXPECT_FALSE(h.isRunning());
         }
-        for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+        for (int i = 0; i < 5; ++i) r.w.tick(kStopFrame);
         EXPECT_EQ(r.resumes, 2) << "never resumes";
         EXPECT_EQ(r.alive, 0);
         EXPECT_FALSE(h.isRunning());
@@ -159,11 +159,11 @@ TEST(Stopping, StoppingByHandleWorksForEveryKindOfWait) {
                           Wait::EndOfFrame, Wait::Until,   Wait::Child,       Wait::Handle};
     for (Wait kind : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
-        Rig r;
+        StopRig r;
         bh::SeqHandle target = r.bystander->startSequence(forever());
         bh::SeqHandle h = r.owner->startSequence(
             looping(kind, Token(&r.alive), &r.resumes, &r.childAlive, target));
-        for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+        for (int i = 0; i < 3; ++i) r.w.tick(kStopFrame);
         if (kind == Wait::Child) {
             EXPECT_EQ(r.childAlive, 1);
         }
@@ -171,7 +171,7 @@ TEST(Stopping, StoppingByHandleWorksForEveryKindOfWait) {
         EXPECT_EQ(r.alive, 0);
         EXPECT_EQ(r.childAlive, 0) << "an awaited child goes with its parent";
         const int before = r.resumes;
-        for (int i = 0; i < 5; ++i) r.w.tick(kFrame);
+        for (int i = 0; i < 5; ++i) r.w.tick(kStopFrame);
         EXPECT_EQ(r.resumes, before);
         EXPECT_TRUE(target.isRunning()) << "a sequence awaited by handle is not the waiter's";
         EXPECT_FALSE(h.isRunning());
@@ -180,15 +180,15 @@ TEST(Stopping, StoppingByHandleWorksForEveryKindOfWait) {
 }
 
 TEST(Stopping, StoppingOneSequenceLeavesTheOthers) {
-    Rig r;
+    StopRig r;
     int a = 0, b = 0;
     bh::SeqHandle ha =
         r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &a, nullptr, {}));
     r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &b, nullptr, {}));
     r.bystander->startSequence(forever());
-    r.w.tick(kFrame);
+    r.w.tick(kStopFrame);
     r.owner->stopSequence(ha);
-    r.w.tick(kFrame);
+    r.w.tick(kStopFrame);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(r.alive, 1);
@@ -200,7 +200,7 @@ namespace {
 
 struct SelfStop {
     bh::SeqHandle handle;
-    Probe* owner = nullptr;
+    HookProbe* owner = nullptr;
     int alive = 0;
     Lines log;
 };
@@ -239,12 +239,12 @@ TEST(Stopping, ASequenceThatStopsItselfEndsAtItsNextWait) {
     for (Self how : {Self::StopHandle, Self::StopAll, Self::DeactivateObject,
                      Self::DeactivateParent, Self::DestroyObject}) {
         SCOPED_TRACE(static_cast<int>(how));
-        Rig r;
+        StopRig r;
         SelfStop s;
         s.owner = r.owner;
         s.handle = r.owner->startSequence(stopsItself(&s, how, &r.w));
         r.j.clear();
-        for (int i = 0; i < 4; ++i) r.w.tick(kFrame);
+        for (int i = 0; i < 4; ++i) r.w.tick(kStopFrame);
         EXPECT_EQ(s.log, (Lines{"before", "goes on to its next wait"}));
         EXPECT_EQ(s.alive, 0);
         EXPECT_FALSE(s.handle.isRunning());
@@ -255,7 +255,7 @@ TEST(Stopping, ASequenceThatStopsItselfEndsAtItsNextWait) {
 }
 
 TEST(Stopping, SequencesStartedOnAnInactiveObjectDoNotRun) {
-    Rig r;
+    StopRig r;
     r.parent.setActive(false);
     int alive = 0, resumes = 0;
     bh::SeqHandle h =
@@ -263,7 +263,7 @@ TEST(Stopping, SequencesStartedOnAnInactiveObjectDoNotRun) {
     EXPECT_FALSE(h.isRunning());
     EXPECT_EQ(alive, 0) << "its frame, with its arguments, is gone";
     r.parent.setActive(true);
-    for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 3; ++i) r.w.tick(kStopFrame);
     EXPECT_EQ(resumes, 0) << "activation later does not start it";
 
     // Nor on a component that is being destroyed.
@@ -284,7 +284,7 @@ TEST(Stopping, SequencesStartedOnAnObjectThatIsGoingDoNotRun) {
         bh::Scene& level = w.createScene("Level_01", 2);
         bh::Object& parent = w.createObject("parent", nullptr, &level);
         bh::Object& obj = w.createObject("obj", &parent);
-        Probe* owner = obj.addComponent<Probe>(j, "owner");
+        HookProbe* owner = obj.addComponent<HookProbe>(j, "owner");
         if (how == How::DestroyObject) w.destroy(obj);
         if (how == How::DestroyParent) w.destroy(parent);
         if (how == How::UnloadScene) w.unloadScene(level);
@@ -298,36 +298,36 @@ TEST(Stopping, SequencesStartedOnAnObjectThatIsGoingDoNotRun) {
         EXPECT_FALSE(ran) << "not even up to its first wait";
         EXPECT_EQ(alive, 0);
         owner->startSequence(looping(Wait::Frame, Token(&alive), &resumes, nullptr, {}));
-        w.tick(kFrame);
+        w.tick(kStopFrame);
         EXPECT_EQ(resumes, 0);
         EXPECT_EQ(alive, 0);
     }
 }
 
 TEST(Stopping, ADeactivatedSequenceStaysStoppedAfterReactivation) {
-    Rig r;
+    StopRig r;
     r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
-    r.w.tick(kFrame);
+    r.w.tick(kStopFrame);
     r.obj.setActive(false);
     r.obj.setActive(true);
-    for (int i = 0; i < 3; ++i) r.w.tick(kFrame);
+    for (int i = 0; i < 3; ++i) r.w.tick(kStopFrame);
     EXPECT_EQ(r.resumes, 1);
     // Sequences started again after reactivation run as usual.
     r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
-    r.w.tick(kFrame);
+    r.w.tick(kStopFrame);
     EXPECT_EQ(r.resumes, 2);
 }
 
 TEST(Stopping, DisablingTheComponentDoesNotStopItsSequences) {
-    Rig r;
+    StopRig r;
     r.owner->startSequence(looping(Wait::Frame, Token(&r.alive), &r.resumes, nullptr, {}));
     r.owner->setEnabled(false);
-    r.w.tick(kFrame);
+    r.w.tick(kStopFrame);
     EXPECT_EQ(r.resumes, 1);
 }
 
 TEST(Stopping, StaleAndForeignHandlesAreHarmless) {
-    Rig r;
+    StopRig r;
     bh::SeqHandle none;
     r.owner->stopSequence(none);
     bh::SeqHandle h = r.owner->startSequence(forever());
@@ -348,9 +348,9 @@ TEST(Stopping, TheWorldEndingDestroysRunningSequences) {
     {
         Journal j;
         bh::World w;
-        auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+        auto* p = w.createObject("o").addComponent<HookProbe>(j, "p");
         p->startSequence(looping(Wait::Seconds, Token(&alive), &resumes, nullptr, {}));
-        w.tick(kFrame);
+        w.tick(kStopFrame);
         ASSERT_EQ(alive, 1);
     }
     EXPECT_EQ(alive, 0);

@@ -6,8 +6,8 @@
 
 #include "tests/engine/seq/SeqKit.h"
 
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(SequenceThrows, TheErrorNamesComponentAndObjectBeforeTheProcessStops) {
                 bh::World w;
                 auto& kitchen = w.createObject("Kitchen");
                 w.createObject("Cooker", &kitchen);
-                auto* p = w.createObject("Cooker", &kitchen).addComponent<Probe>(j, "p");
+                auto* p = w.createObject("Cooker", &kitchen).addComponent<HookProbe>(j, "p");
                 p->startSequence(c.body());
                 for (int i = 0; i < 5; ++i) w.tick(1.0 / 60);
             },

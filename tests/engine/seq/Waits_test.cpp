@@ -5,13 +5,13 @@
 
 using bhtest::at;
 using bhtest::Hook;
+using bhtest::HookProbe;
 using bhtest::Journal;
-using bhtest::Probe;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kWaitFrame = 1.0 / 60;
 
 bh::Sequence onePhysicsStep(Journal* j) {
     j->add("seq:started");
@@ -76,15 +76,15 @@ bh::Sequence startsAnother(bh::Component* other, Journal* j, bh::World* w) {
 TEST(Waits, NextPhysicsStepResumesInTheNextStepAfterItsTriggers) {
     Journal j;
     bh::World w;
-    auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+    auto* p = w.createObject("o").addComponent<HookProbe>(j, "p");
     p->only({Hook::FixedUpdate, Hook::Update, Hook::LateUpdate});
     bhtest::journalPhase(w, j, bh::Phase::Physics, "Physics");
-    p->on(Hook::Update, [&](Probe& self) {
+    p->on(Hook::Update, [&](HookProbe& self) {
         if (w.time().frameCount == 1) self.startSequence(onePhysicsStep(&j));
     });
     j.clear();
-    w.tick(kFrame);  // a sixtieth owes no step yet
-    w.tick(kFrame);
+    w.tick(kWaitFrame);  // a sixtieth owes no step yet
+    w.tick(kWaitFrame);
     EXPECT_EQ(j.lines, (Lines{"p:Update", "seq:started", "p:LateUpdate", "p:FixedUpdate",
                               "phase:Physics", "seq:resumed", "p:Update", "p:LateUpdate"}));
 }
@@ -94,10 +94,10 @@ TEST(Waits, APhysicsStepAskedForInFixedUpdateIsThatStep) {
     // FixedUpdate is simulated in that step.
     Journal j;
     bh::World w;
-    auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+    auto* p = w.createObject("o").addComponent<HookProbe>(j, "p");
     p->only({Hook::FixedUpdate});
     bhtest::journalPhase(w, j, bh::Phase::Physics, "Physics");
-    p->on(Hook::FixedUpdate, [&](Probe& self) {
+    p->on(Hook::FixedUpdate, [&](HookProbe& self) {
         if (!j.count("seq:started")) self.startSequence(onePhysicsStep(&j));
     });
     j.clear();
@@ -109,10 +109,10 @@ TEST(Waits, APhysicsStepAskedForInFixedUpdateIsThatStep) {
 TEST(Waits, ALoopOnPhysicsStepsRunsOncePerStep) {
     Journal j;
     bh::World w;
-    auto* o = w.createObject("o").addComponent<Probe>(j, "o");
+    auto* o = w.createObject("o").addComponent<HookProbe>(j, "o");
     int steps = 0;
     o->startSequence(everyStep(&steps));
-    for (int i = 0; i < 600; ++i) w.tick(kFrame);
+    for (int i = 0; i < 600; ++i) w.tick(kWaitFrame);
     EXPECT_EQ(steps, 500);
 }
 
@@ -122,9 +122,9 @@ TEST(Waits, NextFrameResumesInTheNextFrameAfterUpdate) {
         SCOPED_TRACE(bhtest::hookName(from));
         Journal j;
         bh::World w;
-        auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+        auto* p = w.createObject("o").addComponent<HookProbe>(j, "p");
         p->only({Hook::Update, Hook::LateUpdate});
-        p->on(from, [&](Probe& self) {
+        p->on(from, [&](HookProbe& self) {
             if (w.time().frameCount == 1 && !j.count("seq:started@1"))
                 self.startSequence(oneFrame(&j, &w));
         });
@@ -140,10 +140,10 @@ TEST(Waits, NextFrameResumesInTheNextFrameAfterUpdate) {
 TEST(Waits, ALoopOnNextFrameRunsOncePerFrame) {
     Journal j;
     bh::World w;
-    auto* o = w.createObject("o").addComponent<Probe>(j, "o");
+    auto* o = w.createObject("o").addComponent<HookProbe>(j, "o");
     std::vector<int64_t> frames;
     o->startSequence(everyFrame(&frames, &w));
-    for (int i = 0; i < 5; ++i) w.tick(kFrame);
+    for (int i = 0; i < 5; ++i) w.tick(kWaitFrame);
     EXPECT_EQ(frames, (std::vector<int64_t>{1, 2, 3, 4, 5}))
         << "started outside a frame, it resumes in the first one";
 }
@@ -156,7 +156,7 @@ TEST(Waits, WaitSecondsResumesAtTheFirstFrameWhoseTimeHasReachedTheEnd) {
             SCOPED_TRACE(::testing::Message() << "dt " << dt << " wait " << n);
             Journal j;
             bh::World w;
-            auto* o = w.createObject("o").addComponent<Probe>(j, "o");
+            auto* o = w.createObject("o").addComponent<HookProbe>(j, "o");
             double resumedAt = -1;
             int64_t resumedFrame = -1;
             w.tick(dt);
@@ -185,36 +185,36 @@ TEST(Waits, RealSecondsIgnoreTheTimeScale) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << (c.real ? " real" : ""));
         Journal j;
         bh::World w;
-        auto* o = w.createObject("o").addComponent<Probe>(j, "o");
+        auto* o = w.createObject("o").addComponent<HookProbe>(j, "o");
         w.time().timeScale = c.scale;
         double resumedAt = -1;
         int64_t frame = -1;
         o->startSequence(seconds(1, c.real, &resumedAt, &frame, &w));
-        for (int i = 0; i < 300 && frame < 0; ++i) w.tick(kFrame);
+        for (int i = 0; i < 300 && frame < 0; ++i) w.tick(kWaitFrame);
         EXPECT_EQ(frame, c.frame);
     }
     Journal j;
     bh::World w;
-    auto* o = w.createObject("o").addComponent<Probe>(j, "o");
+    auto* o = w.createObject("o").addComponent<HookProbe>(j, "o");
     w.time().timeScale = 0;
     double resumedAt = -1;
     int64_t frame = -1;
     o->startSequence(seconds(0.5, false, &resumedAt, &frame, &w));
-    for (int i = 0; i < 300; ++i) w.tick(kFrame);
+    for (int i = 0; i < 300; ++i) w.tick(kWaitFrame);
     EXPECT_EQ(frame, -1) << "scaled time stands still";
 }
 
 TEST(Waits, WaitUntilResumesInTheFirstLaterFrameWhoseConditionHolds) {
     Journal j;
     bh::World w;
-    auto* p = w.createObject("o").addComponent<Probe>(j, "p");
+    auto* p = w.createObject("o").addComponent<HookProbe>(j, "p");
     p->only({Hook::Update, Hook::LateUpdate});
     bool flag = false;
-    p->on(Hook::Update, [&](Probe&) { flag = w.time().frameCount == 3; });
-    w.tick(kFrame);
+    p->on(Hook::Update, [&](HookProbe&) { flag = w.time().frameCount == 3; });
+    w.tick(kWaitFrame);
     p->startSequence(until(&flag, &j, &w));
     j.clear();
-    for (int i = 0; i < 5; ++i) w.tick(kFrame);
+    for (int i = 0; i < 5; ++i) w.tick(kWaitFrame);
     EXPECT_EQ(j.count("seq:until@3"), 1u);
     EXPECT_EQ(j.indexOf("seq:until@3"), j.indexOf("p:Update") + 3)
         << "checked after Update of frame 3";
@@ -225,7 +225,7 @@ TEST(Waits, WaitUntilResumesInTheFirstLaterFrameWhoseConditionHolds) {
     p->on(Hook::Update, nullptr);
     p->startSequence(until(&flag, &j, &w));
     EXPECT_TRUE(j.lines.empty());
-    w.tick(kFrame);
+    w.tick(kWaitFrame);
     EXPECT_EQ(j.count(at(w, "seq:until")), 1u);
 }
 
@@ -233,17 +233,17 @@ TEST(Waits, EndOfFrameResumesAfterLateUpdateAndRenderBeforeDestruction) {
     Journal j;
     bh::World w;
     auto& o = w.createObject("o");
-    auto* p = o.addComponent<Probe>(j, "p");
+    auto* p = o.addComponent<HookProbe>(j, "p");
     p->only({Hook::Update, Hook::LateUpdate, Hook::OnDestroy});
     bhtest::journalPhase(w, j, bh::Phase::Render, "Render");
-    p->on(Hook::Update, [&](Probe& self) {
+    p->on(Hook::Update, [&](HookProbe& self) {
         if (w.time().frameCount == 1) self.startSequence(endOfFrames(&j, &w, 3));
         if (w.time().frameCount == 3) w.destroy(self.object());
     });
     j.clear();
-    w.tick(kFrame);
-    w.tick(kFrame);
-    w.tick(kFrame);
+    w.tick(kWaitFrame);
+    w.tick(kWaitFrame);
+    w.tick(kWaitFrame);
     EXPECT_EQ(j.lines, (Lines{"p:Update", "p:LateUpdate", "phase:Render", "seq:eof@1", "p:Update",
                               "p:LateUpdate", "phase:Render", "seq:eof@2", "p:Update",
                               "p:LateUpdate", "phase:Render", "p:OnDestroy"}))
@@ -253,7 +253,7 @@ TEST(Waits, EndOfFrameResumesAfterLateUpdateAndRenderBeforeDestruction) {
 TEST(Waits, ASequenceRunsAtOnceUpToItsFirstWait) {
     Journal j;
     bh::World w;
-    auto* o = w.createObject("o").addComponent<Probe>(j, "o");
+    auto* o = w.createObject("o").addComponent<HookProbe>(j, "o");
     j.clear();
     bh::SeqHandle h = o->startSequence(straightThrough(&j));
     EXPECT_EQ(j.lines, (Lines{"seq:body"}));
@@ -261,7 +261,7 @@ TEST(Waits, ASequenceRunsAtOnceUpToItsFirstWait) {
     h = o->startSequence(oneFrame(&j, &w));
     EXPECT_EQ(j.lines.back(), "seq:started@0");
     EXPECT_TRUE(h.isRunning());
-    w.tick(kFrame);
+    w.tick(kWaitFrame);
     EXPECT_FALSE(h);
     EXPECT_EQ(w.system<bh::Sequences>().runningCount(), 0u);
 }
@@ -269,8 +269,8 @@ TEST(Waits, ASequenceRunsAtOnceUpToItsFirstWait) {
 TEST(Waits, ASequenceStartedDuringAPassWaitsForTheNextOne) {
     Journal j;
     bh::World w;
-    auto* a = w.createObject("a").addComponent<Probe>(j, "a");
-    auto* b = w.createObject("b").addComponent<Probe>(j, "b");
+    auto* a = w.createObject("a").addComponent<HookProbe>(j, "a");
+    auto* b = w.createObject("b").addComponent<HookProbe>(j, "b");
     // Free some records after the starter's own, so that the new sequence reuses a slot that
     // the running pass has not reached yet.
     a->startSequence(startsAnother(b, &j, &w));
@@ -278,9 +278,9 @@ TEST(Waits, ASequenceStartedDuringAPassWaitsForTheNextOne) {
     for (int i = 0; i < 8; ++i) fillers.push_back(b->startSequence(oneFrame(&j, &w)));
     for (int i = 0; i < 4; ++i) b->stopSequence(fillers[i]);
     j.clear();
-    w.tick(kFrame);
-    w.tick(kFrame);
-    w.tick(kFrame);
+    w.tick(kWaitFrame);
+    w.tick(kWaitFrame);
+    w.tick(kWaitFrame);
     EXPECT_EQ(j.count("outer@1"), 1u);
     EXPECT_EQ(j.count("seq:started@1"), 1u);
     EXPECT_EQ(j.count("seq:resumed@1"), 4u) << "the fillers";

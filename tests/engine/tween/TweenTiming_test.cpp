@@ -16,13 +16,13 @@ using bh::Quat;
 using bh::TweenHandle;
 using bh::Vec3;
 
-struct Scene {
+struct TimingScene {
     bh::World w;
     Object& parent = w.createObject("parent");
     Object& root = w.createObject("root");
     Object& child = w.createObject("child", &parent);
     float value = 10;
-    Scene() {
+    TimingScene() {
         parent.localPosition = {1, 2, 3};
         parent.localRotation = Quat::euler({0, 30, 10});
         parent.localScale = {2, 2, 2};
@@ -35,8 +35,8 @@ struct Scene {
 
 struct KindCase {
     const char* name;
-    std::function<TweenHandle(Scene&, float duration)> make;
-    std::function<bool(Scene&)> atEnd;
+    std::function<TweenHandle(TimingScene&, float duration)> make;
+    std::function<bool(TimingScene&)> atEnd;
 };
 
 const Vec3 kEnd{1.3f, -2.7f, 0.45f};
@@ -44,46 +44,47 @@ const Quat kEndRotation = Quat::euler({12, 250, -33});
 
 std::vector<KindCase> kindCases() {
     return {
-        {"move", [](Scene& s, float d) { return bh::tween::move(s.root, kEnd, d); },
-         [](Scene& s) { return s.root.position() == kEnd; }},
-        {"localMove", [](Scene& s, float d) { return bh::tween::localMove(s.child, kEnd, d); },
-         [](Scene& s) { return s.child.localPosition == kEnd; }},
-        {"jump", [](Scene& s, float d) { return bh::tween::jump(s.root, kEnd, 2, 1, d); },
-         [](Scene& s) { return s.root.position() == kEnd; }},
+        {"move", [](TimingScene& s, float d) { return bh::tween::move(s.root, kEnd, d); },
+         [](TimingScene& s) { return s.root.position() == kEnd; }},
+        {"localMove",
+         [](TimingScene& s, float d) { return bh::tween::localMove(s.child, kEnd, d); },
+         [](TimingScene& s) { return s.child.localPosition == kEnd; }},
+        {"jump", [](TimingScene& s, float d) { return bh::tween::jump(s.root, kEnd, 2, 1, d); },
+         [](TimingScene& s) { return s.root.position() == kEnd; }},
         {"localJump",
-         [](Scene& s, float d) { return bh::tween::localJump(s.child, kEnd, 4, 3, d); },
-         [](Scene& s) { return s.child.localPosition == kEnd; }},
-        {"scaleTo", [](Scene& s, float d) { return bh::tween::scaleTo(s.child, kEnd, d); },
-         [](Scene& s) { return s.child.localScale == kEnd; }},
+         [](TimingScene& s, float d) { return bh::tween::localJump(s.child, kEnd, 4, 3, d); },
+         [](TimingScene& s) { return s.child.localPosition == kEnd; }},
+        {"scaleTo", [](TimingScene& s, float d) { return bh::tween::scaleTo(s.child, kEnd, d); },
+         [](TimingScene& s) { return s.child.localScale == kEnd; }},
         {"rotate euler",
-         [](Scene& s, float d) {
+         [](TimingScene& s, float d) {
              return bh::tween::rotate(s.root, Vec3{12, 250, -33}, d);
          },
-         [](Scene& s) { return s.root.rotation() == kEndRotation; }},
+         [](TimingScene& s) { return s.root.rotation() == kEndRotation; }},
         {"rotate beyond 360",
-         [](Scene& s, float d) {
+         [](TimingScene& s, float d) {
              return bh::tween::rotate(s.root, Vec3{12, 250, -33}, d, bh::RotateMode::FastBeyond360);
          },
-         [](Scene& s) { return s.root.rotation() == kEndRotation; }},
+         [](TimingScene& s) { return s.root.rotation() == kEndRotation; }},
         {"localRotate quat",
-         [](Scene& s, float d) { return bh::tween::localRotate(s.child, kEndRotation, d); },
-         [](Scene& s) { return s.child.localRotation == kEndRotation; }},
+         [](TimingScene& s, float d) { return bh::tween::localRotate(s.child, kEndRotation, d); },
+         [](TimingScene& s) { return s.child.localRotation == kEndRotation; }},
         {"punchScale",
-         [](Scene& s, float d) {
+         [](TimingScene& s, float d) {
              return bh::tween::punchScale(s.root, {1, 1, 1}, d, 3, 0.5f);
          },
-         [](Scene& s) { return s.root.localScale == Vec3(1.5f, 1.5f, 1.5f); }},
+         [](TimingScene& s) { return s.root.localScale == Vec3(1.5f, 1.5f, 1.5f); }},
         {"punchPosition",
-         [](Scene& s, float d) {
+         [](TimingScene& s, float d) {
              return bh::tween::punchPosition(s.child, {0, 0.25f, 0}, d);
          },
-         [](Scene& s) { return s.child.localPosition == Vec3(-0.4f, 0.7f, 0.2f); }},
+         [](TimingScene& s) { return s.child.localPosition == Vec3(-0.4f, 0.7f, 0.2f); }},
         {"value",
-         [](Scene& s, float d) {
+         [](TimingScene& s, float d) {
              return bh::tween::to(
                  s.w, [&s] { return s.value; }, [&s](float v) { s.value = v; }, 20.5f, d);
          },
-         [](Scene& s) { return s.value == 20.5f; }},
+         [](TimingScene& s) { return s.value == 20.5f; }},
     };
 }
 
@@ -98,7 +99,7 @@ TEST(TweenTiming, EveryKindEndsExactlyOnItsEndValueAtItsEndTime) {
     for (const auto& clock : clocks)
         for (const KindCase& k : kindCases()) {
             SCOPED_TRACE(std::string(k.name) + " dt " + std::to_string(clock.dt));
-            Scene s;
+            TimingScene s;
             int done = 0;
             TweenHandle h = k.make(s, 0.5f).onComplete([&] { ++done; });
             frames(s.w, clock.lastFrame - 1, clock.dt);
@@ -118,7 +119,7 @@ TEST(TweenTiming, EveryKindEndsExactlyOnItsEndValueAtItsEndTime) {
 }
 
 TEST(TweenTiming, WorldMoveUnderATransformedParentReachesTheWorldPoint) {
-    Scene s;
+    TimingScene s;
     bh::tween::move(s.child, kEnd, 0.25f).ease(bh::Ease::InOutSine);
     frames(s.w, 15);
     EXPECT_TRUE(near(s.child.position(), kEnd));

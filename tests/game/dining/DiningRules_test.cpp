@@ -46,7 +46,7 @@ struct Level2 {
     }
 };
 
-struct Case {
+struct DiningCase {
     const char* name;
     std::function<void(Level2&)> breakIt;
     const char* expected;
@@ -61,7 +61,7 @@ TEST(DiningRules, TheShippedLevelPasses) {
 }
 
 TEST(DiningRules, EachBrokenPartIsNamedWithItsObjectAndField) {
-    const Case cases[] = {
+    const DiningCase cases[] = {
         {"five seats",
          [](Level2& s) {
              Table_Base& t = s.table(2);
@@ -103,7 +103,7 @@ TEST(DiningRules, EachBrokenPartIsNamedWithItsObjectAndField) {
         {"no templates", [](Level2& s) { s.customers().customers.clear(); },
          "field \"customers\": lists no template"},
     };
-    for (const Case& c : cases) {
+    for (const DiningCase& c : cases) {
         Level2 s;
         ASSERT_NE(s.scene, nullptr);
         c.breakIt(s);

@@ -54,7 +54,7 @@ struct Shipped {
     }
 };
 
-struct Case {
+struct ProgressionCase {
     const char* name;
     std::function<void(Shipped&)> breakIt;
     const char* expected;
@@ -73,7 +73,7 @@ TEST(ProgressionRules, TheShippedLevelsPass) {
 
 TEST(ProgressionRules, EachBrokenPartIsNamedWithItsObjectAndField) {
     bh::Context context;
-    const Case cases[] = {
+    const ProgressionCase cases[] = {
         {"a free locked area", [](Shipped& s) { s.cooker(2).Area_Unlock_Cost = 0; },
          "\"Level/Cooker_2\", component \"UnlockedParameters_Cooker\", field "
          "\"Area_Unlock_Cost\": is 0; a locked area's price is from 1 to 1000000"},
@@ -121,7 +121,7 @@ TEST(ProgressionRules, EachBrokenPartIsNamedWithItsObjectAndField) {
          [](Shipped& s) { s.holder().AreaStatusFile_Upgrade = "../prefs"; },
          "field \"AreaStatusFile_Upgrade\": \"../prefs\" is not a plain name"},
     };
-    for (const Case& c : cases) {
+    for (const ProgressionCase& c : cases) {
         Shipped s;
         ASSERT_NE(s.scene, nullptr);
         c.breakIt(s);

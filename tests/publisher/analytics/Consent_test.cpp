@@ -26,7 +26,7 @@ const bool kBaseContext = [] {
 
 using bhtest::BootWorld;
 using Status = sdk::TrackingAuthorizationStatus;
-const std::string kNoServer = "https://127.0.0.1:1/AdsNetworkData.json";
+const std::string kNoServerForConsent = "https://127.0.0.1:1/AdsNetworkData.json";
 
 class Consent : public ::testing::Test {
   protected:
@@ -51,7 +51,7 @@ class Consent : public ::testing::Test {
 
 TEST_F(Consent, TheScreenShowsTheAgeQuestionThenTheAcceptButtonAndAcceptingOpensTheGame) {
     BootWorld boot(data);
-    boot.open(bhtest::BootWorld::Setup().url(kNoServer).terms(false));
+    boot.open(bhtest::BootWorld::Setup().url(kNoServerForConsent).terms(false));
     PrivacyPolicyController* p = privacy(boot);
     ASSERT_NE(p, nullptr);
     boot.frame();
@@ -83,7 +83,7 @@ TEST_F(Consent, TheScreenShowsTheAgeQuestionThenTheAcceptButtonAndAcceptingOpens
 
 TEST_F(Consent, OnceAcceptedTheScreenNeverShowsAndTheAgeAnswerStays) {
     BootWorld boot(data);
-    boot.open(bhtest::BootWorld::Setup().url(kNoServer).terms(true));
+    boot.open(bhtest::BootWorld::Setup().url(kNoServerForConsent).terms(true));
     PrivacyPolicyController* p = privacy(boot);
     boot.runFor(1.2);
     EXPECT_FALSE(p->PrivacyPanel->activeInHierarchy());
@@ -94,7 +94,7 @@ TEST_F(Consent, OnceAcceptedTheScreenNeverShowsAndTheAgeAnswerStays) {
 
 TEST_F(Consent, TheAgeSliderSetsTheBracketAndThePreferenceOnEveryChange) {
     BootWorld boot(data);
-    boot.open(bhtest::BootWorld::Setup().url(kNoServer).terms(false));
+    boot.open(bhtest::BootWorld::Setup().url(kNoServerForConsent).terms(false));
     boot.runFor(0.6);
     UI_AgePanel* age = privacy(boot)->uI_AgePanel.get();
     age->slider->wholeNumbers = false;
@@ -149,7 +149,7 @@ TEST_F(Consent, AFailingStatusSubscriberStopsNeitherTheOthersNorTheAdStart) {
     BootWorld boot(data);
     int token = QuilloryATTController::ATT_AuthorizationStatusUpdate.Add(
         [](Status) { throw std::runtime_error("a broken subscriber"); });
-    boot.open(bhtest::BootWorld::Setup().url(kNoServer));
+    boot.open(bhtest::BootWorld::Setup().url(kNoServerForConsent));
     ASSERT_TRUE(boot.runUntilSettledAndInGame());
     QuilloryATTController::ATT_AuthorizationStatusUpdate.Remove(token);
     EXPECT_EQ(boot.initStarts(), 1);
@@ -161,7 +161,7 @@ TEST_F(Consent, AFailingStatusSubscriberStopsNeitherTheOthersNorTheAdStart) {
 
 TEST_F(Consent, TheConsentPromptShowsItsAnswerForAMomentOnTheScreen) {
     BootWorld boot(data);
-    boot.open(bhtest::BootWorld::Setup().url(kNoServer).answer(Status::DENIED));
+    boot.open(bhtest::BootWorld::Setup().url(kNoServerForConsent).answer(Status::DENIED));
     auto* prompt = boot.world->findFirstObjectOfType<sdk::TrackingConsentPrompt>();
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(boot.runUntil([&] { return boot.initStarts() > 0; }));
