@@ -10,6 +10,14 @@ FUZZ_TARGETS ?=
 # Also stop each target after this many inputs (empty: only the time counts).
 FUZZ_RUNS ?=
 CMAKE_FLAGS ?=
+# ctest runs at most JOBS tests that compute at once (one "cpus" slot each, from a resource file
+# with JOBS slots) and, beside them, up to TEST_WAITERS tests that mostly wait on a time-out or on
+# the disk (tests/TestSchedule.cmake), so that waiting never leaves a core idle.
+TEST_WAITERS ?= 16
+define run_ctest
+	@printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%s}]}]}\n' $(JOBS) > $(1)/cpus.json
+	@$(2) ctest --test-dir $(1) --output-on-failure -j $$(($(JOBS) + $(TEST_WAITERS))) --resource-spec-file $(abspath $(1))/cpus.json
+endef
 
 .PHONY: deps configure build play test test-asan bench clean format fuzz
 
@@ -26,15 +34,14 @@ play: build
 	@scripts/play $(BUILD)/app/bunhouse $(ARGS)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(call run_ctest,$(BUILD))
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
 	@# The sanitizer build is also the headless build: no SDL, no OpenGL.
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUNHOUSE_SANITIZE=ON -DBUNHOUSE_WERROR=$(WERROR) -DBUNHOUSE_BENCH=OFF -DBUNHOUSE_DESKTOP=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(call run_ctest,$(ASAN_BUILD),ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 # libFuzzer runs of every fuzz target (fuzz/): a clang build with the fuzzer's coverage and the
 # address and undefined-behaviour sanitizers, then FUZZ_SECONDS per target; crashes land in
