@@ -7,8 +7,9 @@
 #   test slots, so the waiting tests run beside as many computing tests as there are cores.
 # - The long tests start first (COST, in seconds; ctest replaces it by the times it measured once
 #   a tree has run its tests), so that no core sits idle at the end behind one long test. A test
-#   that takes more than about three seconds in either build joins bh_long_tests; the times of a
-#   run are in <build>/Testing/Temporary/CTestCostData.txt.
+#   that takes more than about five seconds in either build joins bh_long_tests:
+#   `python3 -B tools/slowtests.py build build-asan` lists those of the trees' last runs
+#   (<build>/Testing/Temporary/CTestCostData.txt) that have no COST here.
 #
 # Without a resource file (a plain `ctest -j N`) ctest ignores the slots and runs N tests at once.
 #
@@ -21,9 +22,9 @@ set(bh_long_tests
     "^StaffedLevel\\.SixtyMinutes" 27 106
     "^DiningConservation\\.ThirtyMinutes" 8 35
     "^MoneyConservation\\.ThirtyMinutes" 8 32
-    "^EveryWrittenFile/KillSafety\\..*/prefs_json" 28 6
-    "^EveryWrittenFile/KillSafety\\..*/AdsNetworkData_json" 15 7
-    "^EveryWrittenFile/KillSafety\\..*/q_sqlite" 12 8
+    "^EveryWrittenFile/KillSafety\\..*/prefs_json" 28 19
+    "^EveryWrittenFile/KillSafety\\..*/AdsNetworkData_json" 15 21
+    "^EveryWrittenFile/KillSafety\\..*/q_sqlite" 12 22
     "^CrashSafety\\.KillsAtRandomMoments" 4 18
     "^Levels/SweepLevel\\.ReplacingLoads" 3 12
     "^Levels/SweepLevel\\.LoadsOnTop" 2.5 8
@@ -35,7 +36,8 @@ set(bh_long_tests
     "^Soak\\.TenHours" 1.2 8
     "^CompletionDriver\\.LevelsOneToFive" 3 7.4
     "^Conservation\\.TenMinutes" 1.3 7
-    "^CheckScenesTest\\." 1.5 5)
+    "^CheckScenesTest\\." 1.5 5
+    "^Dining\\.AFourSeatTable" 0.5 5)
 
 # Regular expressions of the tests that mostly wait: a real time-out of a local server, or the
 # disk under writers killed at random moments (a third of their time on a processor).
