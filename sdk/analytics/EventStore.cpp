@@ -109,6 +109,7 @@ bool EventStore::wholePages(const std::filesystem::path& file) {
 bool EventStore::open(const std::filesystem::path& file, std::string& error) {
     close();
     file_ = file;
+    onlyCurrentSession_ = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
@@ -199,8 +200,13 @@ bool EventStore::flush() {
     storedBytes_ += pendingBytes_;
     pending_.clear();
     pendingBytes_ = 0;
-    if (storedBytes_ > kTrimBytes) trim();
+    if (storedBytes_ > kTrimBytes && !onlyCurrentSession_) trim();
     return true;
+}
+
+void EventStore::setCurrentSession(std::string session) {
+    if (session != currentSession_) onlyCurrentSession_ = false;
+    currentSession_ = std::move(session);
 }
 
 void EventStore::trim() {
@@ -218,7 +224,10 @@ void EventStore::trim() {
     while (storedBytes_ > kTrimBytes) {
         sqlite3_bind_text(oldest, 1, currentSession_.data(),
                           static_cast<int>(currentSession_.size()), SQLITE_STATIC);
-        if (sqlite3_step(oldest) != SQLITE_ROW) break;
+        if (sqlite3_step(oldest) != SQLITE_ROW) {
+            onlyCurrentSession_ = true;
+            break;
+        }
         // A session of NULL (a queue file not of our making) matches no row to delete.
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(oldest, 0));
         if (!text) break;

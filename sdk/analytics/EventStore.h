@@ -69,7 +69,7 @@ class EventStore {
     std::string state(std::string_view key, std::string_view fallback = {});
     bool setState(std::string_view key, std::string_view value);
 
-    void setCurrentSession(std::string session) { currentSession_ = std::move(session); }
+    void setCurrentSession(std::string session);
 
   private:
     struct Pending {
@@ -99,6 +99,9 @@ class EventStore {
     std::string currentSession_;
     int64_t storedBytes_ = 0, pendingBytes_ = 0, storedCount_ = 0;
     bool writeFailureReported_ = false;  // a full disk is told once, and again when it ends
+    // Only the current session is stored: nothing to trim until the session changes, so the
+    // writes above 5 MiB do not look for older sessions again each frame.
+    bool onlyCurrentSession_ = false;
     int64_t refused_ = 0, trimmed_ = 0;
 };
 

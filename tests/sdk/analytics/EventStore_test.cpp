@@ -80,6 +80,12 @@ TEST_F(EventStoreTest, AboveSixMiBOnlySessionEventsAreTaken) {
     // Only the current session is stored: nothing older to trim.
     EXPECT_EQ(s.trimmedCount(), 0);
     EXPECT_EQ(s.storedCount(), accepted + 2);
+    // Once the session changes, the write after it trims the one before.
+    s.setCurrentSession("next");
+    ASSERT_TRUE(s.add("user", "next", 0, bodyOf(300, 3)));
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(s.trimmedCount(), accepted + 2);
+    EXPECT_EQ(s.storedCount(), 1);
 }
 
 TEST_F(EventStoreTest, AboveFiveMiBTheOldestSessionsGo) {
