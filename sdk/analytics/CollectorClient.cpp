@@ -247,7 +247,7 @@ void CollectorClient::update(double now) {
     now_ = now;
     // After a failed write (a full disk) the events wait in memory and the next try comes a
     // send interval later, not every frame.
-    if (store_.pendingCount() > 0 && now >= nextFlushAt_ && !store_.flush())
+    if (store_.hasPending() && now >= nextFlushAt_ && !store_.flush())
         nextFlushAt_ = now + settings_.sendInterval;
     if (inFlight_ || !enabled_ || refused_) return;
     if (!initialised_) {

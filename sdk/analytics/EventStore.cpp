@@ -166,7 +166,7 @@ bool EventStore::add(std::string_view category, std::string_view session, int64_
 }
 
 bool EventStore::flush() {
-    if (!db_ || pending_.empty()) return true;
+    if (!db_ || !hasPending()) return true;
     if (!step(begin_)) {
         if (!writeFailureReported_)
             bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
@@ -187,6 +187,15 @@ bool EventStore::flush() {
         if (!ok) break;
     }
     sqlite3_clear_bindings(insert_);
+    for (auto it = pendingState_.begin(); ok && it != pendingState_.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_bind_text(setState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(setState_, 2, value.data(), static_cast<int>(value.size()),
+                          SQLITE_STATIC);
+        ok = sqlite3_step(setState_) == SQLITE_DONE;
+        sqlite3_reset(setState_);
+    }
+    sqlite3_clear_bindings(setState_);
     if (!ok || !step(commit_)) {
         if (!writeFailureReported_)
             bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
@@ -199,6 +208,7 @@ bool EventStore::flush() {
     storedCount_ += static_cast<int64_t>(pending_.size());
     storedBytes_ += pendingBytes_;
     pending_.clear();
+    pendingState_.clear();
     pendingBytes_ = 0;
     if (storedBytes_ > kTrimBytes && !onlyCurrentSession_) trim();
     return true;
@@ -273,6 +283,7 @@ bool EventStore::remove(int64_t first, int64_t last) {
 std::string EventStore::state(std::string_view key, std::string_view fallback) {
     std::string value(fallback);
     if (!db_) return value;
+    if (auto it = pendingState_.find(key); it != pendingState_.end()) return it->second;
     sqlite3_bind_text(getState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(getState_) == SQLITE_ROW) {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(getState_, 0));
@@ -284,11 +295,8 @@ std::string EventStore::state(std::string_view key, std::string_view fallback) {
 
 bool EventStore::setState(std::string_view key, std::string_view value) {
     if (!db_) return false;
-    sqlite3_bind_text(setState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(setState_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    bool ok = sqlite3_step(setState_) == SQLITE_DONE;
-    sqlite3_reset(setState_);
-    return ok;
+    pendingState_.insert_or_assign(std::string(key), std::string(value));
+    return true;
 }
 
 }  // namespace ga
