@@ -187,12 +187,15 @@ bool EventStore::flush() {
         if (!ok) break;
     }
     sqlite3_clear_bindings(insert_);
+    // A state value that cannot be written (a state table not of our making) is told once and
+    // does not hold back the events written with it.
+    std::string stateError;
     for (auto it = pendingState_.begin(); ok && it != pendingState_.end(); ++it) {
         const auto& [key, value] = *it;
         sqlite3_bind_text(setState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(setState_, 2, value.data(), static_cast<int>(value.size()),
                           SQLITE_STATIC);
-        ok = sqlite3_step(setState_) == SQLITE_DONE;
+        if (sqlite3_step(setState_) != SQLITE_DONE && stateError.empty()) stateError = lastError();
         sqlite3_reset(setState_);
     }
     sqlite3_clear_bindings(setState_);
@@ -202,6 +205,10 @@ bool EventStore::flush() {
         writeFailureReported_ = true;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
+    }
+    if (!stateError.empty() && !stateFailureReported_) {
+        stateFailureReported_ = true;
+        bh::Log::warning("[GA] queue: state not written (" + stateError + ")");
     }
     if (writeFailureReported_) bh::Log::warning("[GA] queue: writing works again");
     writeFailureReported_ = false;

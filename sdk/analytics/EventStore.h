@@ -104,6 +104,7 @@ class EventStore {
     std::string currentSession_;
     int64_t storedBytes_ = 0, pendingBytes_ = 0, storedCount_ = 0;
     bool writeFailureReported_ = false;  // a full disk is told once, and again when it ends
+    bool stateFailureReported_ = false;
     // Only the current session is stored: nothing to trim until the session changes, so the
     // writes above 5 MiB do not look for older sessions again each frame.
     bool onlyCurrentSession_ = false;
