@@ -387,7 +387,7 @@ CollectorClient::Stats CollectorClient::stats() const {
     Stats s;
     s.queued = store_.storedCount() + static_cast<int64_t>(store_.pendingCount());
     s.sent = sent_;
-    s.dropped = dropped_;
+    s.dropped = dropped_ + store_.trimmedCount();
     s.lastStatus = lastStatus_;
     s.lastOutcome = lastOutcome_;
     s.initialised = initialised_;

@@ -280,6 +280,7 @@ TEST_F(CollectorTest, AnHourWithTheCollectorDownStaysInTheCapAndDrainsAfter) {
     const int64_t waiting = client->stats().queued;
     EXPECT_GT(client->stats().storeBytes, 2 * 1024 * 1024);
     EXPECT_LT(waiting, recorded);  // the cap held: not everything was kept
+    EXPECT_EQ(client->stats().dropped, recorded - waiting) << "every event kept or counted";
     EXPECT_EQ(collector.collector.accepted().size(), 0u);
 
     collector.down = false;
