@@ -280,7 +280,12 @@ void CollectorClient::post(std::string_view route, std::string body,
 void CollectorClient::sendInit(double now) {
     nextInitAt_ = now + settings_.sendInterval;
     post("init", annotations_.initBody(),
-         [this](const CollectorTransport::Response& r) { onInitAnswer(r); });
+         [this, session = annotations_.sessionId](const CollectorTransport::Response& r) {
+             // A session that ended while its init was on the way (a long pause): the new one
+             // sends its own.
+             if (session != annotations_.sessionId) return;
+             onInitAnswer(r);
+         });
 }
 
 void CollectorClient::onInitAnswer(const CollectorTransport::Response& r) {

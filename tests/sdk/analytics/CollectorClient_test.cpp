@@ -203,6 +203,27 @@ TEST_F(CollectorTest, ALongPauseEndsTheSessionAndAShortOneDoesNot) {
     EXPECT_EQ(collector.collector.initCount(), 2);
 }
 
+TEST_F(CollectorTest, AnInitAnsweredAfterItsSessionEndedIsNotTakenForTheNextOne) {
+    collector.collector.scriptInit(200, 1.0);  // a slow but normal answer
+    start();
+    client->update(now);
+    ASSERT_TRUE(client->busy());
+    const std::string first = client->annotations().sessionId;
+    client->pause(true, now);
+    now += 60;
+    client->pause(false, now);
+    settle();
+    EXPECT_FALSE(client->stats().initialised);
+    tick(0);
+    EXPECT_TRUE(client->stats().initialised);
+    EXPECT_EQ(collector.collector.initCount(), 2);
+    tick(0);
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 3u);  // the first session's user and end, the second's user
+    EXPECT_EQ(got[1]["session_id"], first);
+    EXPECT_NE(got[2]["session_id"], first);
+}
+
 // Run by the test below in a process of its own: records events, lets one frame write them, and
 // is killed before any send. It is started by exec, not left in a forked copy of the test,
 // because the copy would inherit the fixture's server thread and, under the sanitizer, could
