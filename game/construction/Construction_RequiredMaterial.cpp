@@ -23,6 +23,8 @@ void Construction_RequiredMaterial::SetMaterialsInfo(HouseConstructionManager& m
             if (const RawMaterial_info* info = cat->get_ProductInfo(requiredMaterialType))
                 img->sprite = info->rawMaterial_Icon;
     UpdateText();
+    // A player who came in before the site was wired turns the camera now.
+    if (playerInside_) lookAtHouse();
 }
 
 void Construction_RequiredMaterial::Activate() {

@@ -200,10 +200,13 @@ TEST_F(Worksite, TransfersWaitForTheSiteAndTheCameraFollowsThePlayerInAndOut) {
     EXPECT_EQ(carried(RawMaterial::BrickRed), 3);
     EXPECT_EQ(zone(1).t_For_Prod_in_Player, 1.0f);
     ASSERT_TRUE(runUntil([&] { return site().started(); }, 1));
-    // Once started, the first brick goes after a full second of stay.
+    // Once started, the first brick goes after a full second of stay; the camera, which had
+    // no house to turn to before, has turned to it by then.
     runFor(0.9);
     EXPECT_EQ(carried(RawMaterial::BrickRed), 3);
-    ASSERT_TRUE(runUntil([&] { return carried(RawMaterial::BrickRed) == 0; }, 0.3));
+    ASSERT_TRUE(runUntil([&] { return carried(RawMaterial::BrickRed) == 0; }, 0.25));
+    runFor(0.1);
+    EXPECT_TRUE(camOnHouse());
     away();
     runFor(1.1);
     ASSERT_TRUE(camOnPlayer());
