@@ -151,6 +151,9 @@ TEST_F(RemoteConfiguration, FirstSecondAndCorruptStartsEachEndInTheGameWithTheRi
         {"a copy of {}", "/down", corrupt("{}"), "built-in", builtInLive, true},
         {"a torn copy", "/down", corrupt(good.toJson().substr(0, 40)), "built-in", builtInLive,
          true},
+        // Whole and valid JSON, but larger than any copy the game writes: not read into memory.
+        {"a copy of 2 MB", "/down", corrupt(good.toJson() + std::string(2 << 20, ' ')), "built-in",
+         builtInLive, true},
         {"a copy that cannot be read", "/down",
          [](bhtest::TempFolder& d) {
              fs::create_directory(d.path() / QL_JSON_Controller::localFileName());
