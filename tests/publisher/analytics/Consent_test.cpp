@@ -159,6 +159,18 @@ TEST_F(Consent, AFailingStatusSubscriberStopsNeitherTheOthersNorTheAdStart) {
     EXPECT_EQ(ga->answersSeen(), 1) << "the analytics gate still heard the answer";
 }
 
+TEST_F(Consent, WithNobodyHearingTheStatusTheAdsStillStart) {
+    BootWorld boot(data);
+    boot.open(bhtest::BootWorld::Setup().url(kNoServer).before([](bh::World& w) {
+        w.findFirstObjectOfType<Quillory_GA_API_Initializer>()->setEnabled(false);
+    }));
+    EXPECT_FALSE(QuilloryATTController::ATT_AuthorizationStatusUpdate.HasSubscribers());
+    ASSERT_TRUE(boot.runUntilSettledAndInGame());
+    EXPECT_EQ(QuilloryATTController::lastStatus(), Status::AUTHORIZED);
+    EXPECT_EQ(boot.root()->adNetworkStarts(), 1);
+    EXPECT_EQ(AssignAdIds::Instance()->networkStarts(), 1);
+}
+
 TEST_F(Consent, TheConsentPromptShowsItsAnswerForAMomentOnTheScreen) {
     BootWorld boot(data);
     boot.open(bhtest::BootWorld::Setup().url(kNoServer).answer(Status::DENIED));

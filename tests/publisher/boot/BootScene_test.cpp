@@ -140,11 +140,11 @@ TEST_F(BootScene, ABootSceneLoadedAgainKeepsThePublisherRootAndStartsNothingTwic
     QL::Quillory* first = boot.root();
     const int attempts = boot.controller()->attempts();
     // A second outcome (a callback that failed after the first, say) changes nothing.
-    const std::string live = boot.live().toJson();
+    const std::string live = bhtest::shown(boot.live());
     boot.controller()->ServerSideCallbackReceiver(bhtest::serverDocument("late", 5));
     boot.controller()->ServerSideCallbackReceiver(std::nullopt);
     EXPECT_EQ(boot.initStarts(), 1);
-    EXPECT_EQ(boot.live().toJson(), live);
+    EXPECT_EQ(bhtest::shown(boot.live()), live);
     auto again = boot.world->system<bh::SceneManager>().loadScene(0, bh::LoadMode::Single);
     ASSERT_TRUE(again.ok()) << again.error();
     boot.runFor(3);
