@@ -51,6 +51,9 @@ constexpr int kHookOrder = -900;
 
 using Clock = std::chrono::steady_clock;
 
+// How long wait() waits for the system's certificates when requests wait for them.
+constexpr int kTrustWaitMs = 10000;
+
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -507,7 +510,9 @@ void HttpClient::holdSystemTrustForTests(bool held) {
 
 void HttpClient::wait(int milliseconds) {
     if (!impl_->waitingForTrust.empty()) {
-        SystemTrust::get().waitFor(std::max(milliseconds, 0));
+        // Reading the certificates is the process starting, not the network: a run that steps
+        // simulated time should not see it span simulated seconds.
+        SystemTrust::get().waitFor(std::max(milliseconds, kTrustWaitMs));
         return;
     }
     if (impl_->running.empty() || !impl_->multi) return;

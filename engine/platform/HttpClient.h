@@ -54,6 +54,8 @@ class HttpClient : public WorldSystem {
     /// it; tests and tools without a frame loop may call it themselves.
     void poll();
     /// Blocks up to `milliseconds` for network activity (tests and tools; never the frame loop).
+    /// While requests wait for the system's certificates it waits for those instead, up to 10 s,
+    /// so a run that steps simulated time sees its first requests go out as later ones do.
     void wait(int milliseconds);
 
     /// Tests: while held, requests wait as they do while the system's certificates are still
