@@ -11,6 +11,7 @@
 #include "publisher/analytics/QuilloryATTController.h"
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 #include "publisher/analytics/UI_AgePanel.h"
+#include "publisher/boot/SceneSwitching.h"
 #include "sdk/consent/TrackingConsentPrompt.h"
 #include "tests/publisher/BootWorld.h"
 #include "tests/publisher/ConfigDocuments.h"
@@ -90,6 +91,29 @@ TEST_F(Consent, OnceAcceptedTheScreenNeverShowsAndTheAgeAnswerStays) {
     EXPECT_FALSE(bh::PlayerPrefs::HasKey(UI_AgePanel::UserAgePref)) << "the age panel stays off";
     boot.runFor(1);
     EXPECT_EQ(boot.gameLoads, 1);
+}
+
+TEST_F(Consent, WithoutASceneSwitchThePrivacyScreenOpensTheGameItselfOnce) {
+    for (bool acceptedBefore : {false, true}) {
+        SCOPED_TRACE(acceptedBefore ? "accepted before" : "first start");
+        bhtest::TempFolder folder;
+        BootWorld boot(folder);
+        boot.open(bhtest::BootWorld::Setup()
+                      .url(kNoServer)
+                      .terms(acceptedBefore)
+                      .before([](bh::World& w) {
+                          w.findFirstObjectOfType<QL::SceneSwitching>()->object().setActive(false);
+                      }));
+        PrivacyPolicyController* p = privacy(boot);
+        if (!acceptedBefore) {
+            boot.runFor(2);
+            EXPECT_EQ(boot.gameLoads, 0);
+            ASSERT_TRUE(p->Accept_Btn->press());
+        }
+        boot.runFor(1);
+        EXPECT_EQ(boot.gameLoads, 1);
+        EXPECT_NE(boot.world->findScene("Level_01"), nullptr);
+    }
 }
 
 TEST_F(Consent, TheAgeSliderSetsTheBracketAndThePreferenceOnEveryChange) {
