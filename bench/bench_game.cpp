@@ -4,8 +4,9 @@
 // the progress files written to a data folder on disk as in a real run. One frame is one world
 // tick of 1/60 s; the figures cover the frames after fifty simulated minutes of warm-up (every
 // pool at its peak):
-//   mean and 99th-percentile simulation cost of a frame, heap allocations per frame, resident
-//   memory (now and peak), and headless speed as a multiple of real time.
+//   mean and 99th-percentile simulation cost of a frame, heap allocations per frame (of the
+//   main thread; the progress files' writer thread apart), resident memory (now and peak), and
+//   headless speed as a multiple of real time.
 //
 //   bench_game                      the figures above, as a table and one JSON line
 //   bench_game --warmup F --frames N --quiet
@@ -211,7 +212,8 @@ int main(int argc, char** argv) {
             const long groupsBefore = level.groups();
             std::vector<double> cost(static_cast<size_t>(std::max(frames, 1L)));
             const double cpuBefore = cpuSeconds();
-            const uint64_t allocsBefore = bench_allocation_count();
+            const uint64_t allocsBefore = bench_thread_allocation_count();
+            const uint64_t allAllocsBefore = bench_allocation_count();
             const auto wallBefore = std::chrono::steady_clock::now();
             for (long i = 0; i < frames; ++i) {
                 const auto t0 = std::chrono::steady_clock::now();
@@ -223,7 +225,8 @@ int main(int argc, char** argv) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore)
                     .count();
-            const uint64_t allocs = bench_allocation_count() - allocsBefore;
+            const uint64_t allocs = bench_thread_allocation_count() - allocsBefore;
+            const uint64_t otherAllocs = bench_allocation_count() - allAllocsBefore - allocs;
             const double cpu = cpuSeconds() - cpuBefore;
             const double n = static_cast<double>(std::max(frames, 1L));
             double mean = 0;
@@ -249,7 +252,8 @@ int main(int argc, char** argv) {
                     census.walking, census.tweens);
                 std::printf("  frame cost       mean %.1f us, p99 %.1f us, max %.1f us\n", mean,
                             p99, maxCost);
-                std::printf("  allocations      %.4f per frame\n", static_cast<double>(allocs) / n);
+                std::printf("  allocations      %.4f per frame (the writer thread: %.4f)\n",
+                            static_cast<double>(allocs) / n, static_cast<double>(otherAllocs) / n);
                 std::printf("  resident memory  %.1f MB (peak %.1f MB)\n", rss / 1024.0,
                             peak / 1024.0);
                 std::printf("  speed            %.0fx real time (headless)\n", realtime);
@@ -258,12 +262,14 @@ int main(int argc, char** argv) {
             std::printf(
                 "{\"bench\":\"bench_game\",\"warmup\":%ld,\"frames\":%ld,\"mean_us\":%.2f,"
                 "\"p99_us\":%.2f,\"max_us\":%.2f,\"allocs_per_frame\":%.4f,"
-                "\"rss_kb\":%ld,\"peak_rss_kb\":%ld,\"realtime_x\":%.1f,"
+                "\"writer_allocs_per_frame\":%.4f,\"rss_kb\":%ld,\"peak_rss_kb\":%ld,"
+                "\"realtime_x\":%.1f,"
                 "\"cpu_us_per_frame\":%.2f,\"objects\":%ld,\"colliders\":%ld,"
                 "\"triggers\":%ld,\"agents\":%ld,\"tweens\":%u,\"groups\":%ld}\n",
-                warmup, frames, mean, p99, maxCost, static_cast<double>(allocs) / n, rss, peak,
-                realtime, cpu * 1e6 / n, census.objects, census.colliders, census.triggers,
-                census.agents, census.tweens, level.groups() - groupsBefore);
+                warmup, frames, mean, p99, maxCost, static_cast<double>(allocs) / n,
+                static_cast<double>(otherAllocs) / n, rss, peak, realtime, cpu * 1e6 / n,
+                census.objects, census.colliders, census.triggers, census.agents, census.tweens,
+                level.groups() - groupsBefore);
         }
     }
     std::error_code ec;
