@@ -11,7 +11,7 @@ FUZZ_TARGETS ?=
 FUZZ_RUNS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-asan bench clean format fuzz
+.PHONY: deps configure build play test test-asan bench bench-peer clean format fuzz
 
 deps:
 	@scripts/install-deps
@@ -49,6 +49,14 @@ fuzz:
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# The whole game against a general engine (bench/peer/run.py): our busiest level and a Godot 3
+# scene of the same size, CPU time per frame and resident memory side by side. PEER_CPU pins
+# both to one core.
+PEER_CPU ?=
+bench-peer: build
+	@scripts/install-deps bench-peer
+	@bench/peer/run.py $(BUILD) $(if $(PEER_CPU),--cpu $(PEER_CPU))
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -9,11 +9,13 @@
 //   headless speed as a multiple of real time.
 //
 //   bench_game                      the figures above, as a table and one JSON line
-//   bench_game --warmup F --frames N --quiet
+//   bench_game --warmup F --frames N [--walkers W --tweens T] --quiet
 //                                   F warm-up frames then N frames, only the JSON line: what
 //                                   `make bench-peer` runs to weigh CPU time per frame against
 //                                   the peer engine (it subtracts a run with fewer frames, so
-//                                   start-up and warm-up cancel out)
+//                                   start-up and warm-up cancel out); --walkers and --tweens
+//                                   top the level up to that many walking agents and running
+//                                   tweens, the peer scene's counts
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
@@ -133,7 +136,42 @@ class BusiestLevel {
                 pool->AddToFreePool(*coins);
             t.table->RequestNewCustomer();
         }
+        for (size_t i = 0; i < extraWalkers_.size(); ++i) {
+            bh::NavMeshAgent* a = extraWalkers_[i];
+            if (!a->pathPending() && (!a->hasPath() || a->remainingDistance() < 0.5f))
+                a->SetDestination(spots_[(i * 7 + ++walks_) % spots_.size()]);
+        }
         world_->tick(kFrame);
+    }
+    /// Tops the level up to `walkers` walking agents and `tweens` running tweens, as the peer
+    /// engine's scene has them: extra agents walking between the tables and the places the
+    /// helpers stood, extra objects on looping out-quad moves.
+    void addLoad(long walkers, long tweens) {
+        std::vector<bh::Vec3> spots;
+        for (const Table& t : tables_) spots.push_back(t.table->object().position());
+        world_->forEachObject([&](bh::Object& o) {
+            if (o.activeInHierarchy() && o.getComponent<bh::NavMeshAgent>())
+                spots.push_back(o.position());
+            return true;
+        });
+        bh::NavMesh& nav = world_->system<bh::NavMesh>();
+        for (bh::Vec3& p : spots) nav.nearestPoint(p, p, 5.0f);
+        spots_ = spots;
+        bh::Object* levelObj = world_->findByPath("Level_05/Level");
+        for (long have = census().walking; have < walkers && !spots_.empty(); ++have) {
+            bh::Object& o = world_->createObject("ExtraWalker", levelObj);
+            o.setPosition(spots_[static_cast<size_t>(have) % spots_.size()]);
+            extraWalkers_.push_back(o.addComponent<bh::NavMeshAgent>());
+        }
+        auto& tw = world_->system<bh::Tweens>();
+        for (long have = tw.activeCount(), i = 0; have < tweens; ++have, ++i) {
+            bh::Object& o = world_->createObject("ExtraTweened", levelObj);
+            o.localPosition = {static_cast<float>(i % 40), 3, static_cast<float>(i / 40)};
+            tw.move(o, o.localPosition + bh::Vec3{0, 1, 0},
+                    1.0f + static_cast<float>(i % 7) * 0.25f)
+                .ease(bh::Ease::OutQuad)
+                .loops(-1, bh::LoopType::Yoyo);
+        }
     }
     long groups() const {
         long n = 0;
@@ -173,22 +211,32 @@ class BusiestLevel {
     bh::Context context_;  // current from its making: the set-up above works on it
     std::unique_ptr<bh::World> world_;
     std::vector<Table> tables_;
+    std::vector<bh::Vec3> spots_;
+    std::vector<bh::NavMeshAgent*> extraWalkers_;
+    size_t walks_ = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long warmup = 50L * 60 * 60, frames = 36000;
+    long warmup = 50L * 60 * 60, frames = 36000, walkers = 0, tweens = 0;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--warmup") && i + 1 < argc)
             warmup = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--walkers") && i + 1 < argc)
+            walkers = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--tweens") && i + 1 < argc)
+            tweens = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--quiet"))
             quiet = true;
         else {
-            std::fprintf(stderr, "usage: bench_game [--warmup FRAMES] [--frames N] [--quiet]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_game [--warmup FRAMES] [--frames N] [--walkers N] [--tweens N] "
+                "[--quiet]\n");
             return 2;
         }
     }
@@ -208,6 +256,10 @@ int main(int argc, char** argv) {
             rc = 1;
         } else {
             for (long i = 0; i < warmup; ++i) level.frame();
+            if (walkers > 0 || tweens > 0) {
+                level.addLoad(walkers, tweens);
+                for (int i = 0; i < 600; ++i) level.frame();  // the new walkers under way
+            }
             const BusiestLevel::Census census = level.census();
             const long groupsBefore = level.groups();
             std::vector<double> cost(static_cast<size_t>(std::max(frames, 1L)));
