@@ -47,7 +47,9 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# perf (scripts/install-deps bench) comes with it, for profiling the benchmarks.
 bench: build
+	@scripts/install-deps bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # The whole game against a general engine (bench/peer/run.py): our busiest level and a Godot 3

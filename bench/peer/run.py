@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -70,7 +71,9 @@ def main():
     scene = last_json(out_l, "bench_game")
     ours_frame = (cpu_l - cpu_s) / a.frames
 
-    env = dict(os.environ)
+    # Godot keeps logs and settings under the user's data folder: give it one of its own.
+    scratch = tempfile.mkdtemp(prefix="bh-bench-peer-")
+    env = dict(os.environ, XDG_DATA_HOME=scratch, XDG_CONFIG_HOME=scratch, XDG_CACHE_HOME=scratch)
     env.update({
         "BENCH_WARMUP": "0",
         "BENCH_COLLIDERS": str(scene["colliders"]),
@@ -87,6 +90,7 @@ def main():
 
     _, pcpu_s, _ = peer_run(a.short)
     pout_l, pcpu_l, rss_peer = peer_run(a.short + a.frames)
+    shutil.rmtree(scratch, ignore_errors=True)
     peer = last_json(pout_l, "godot3")
     peer_frame = (pcpu_l - pcpu_s) / a.frames
 
