@@ -59,7 +59,8 @@ void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status)
         if (sdk && !ga::GameAnalytics::IsInitialized())
             sdk->Initialize({keys.GA_GameKey_Android, keys.GA_SecretKey_Android});
         if (!sdk) bh::Log::error("[QL][GA] the settings template has no GameAnalytics component");
-        if (ga::GameAnalytics::IsInitialized()) bh::Log::error("GA Initialize Successfully");
+        // A success, so not at error level where it would bury real errors.
+        if (ga::GameAnalytics::IsInitialized()) bh::Log::debug("GA Initialize Successfully");
         isAuthrizedToSendData = true;
     }
     Quillory_GA_Events::OnGameLaunch();

@@ -113,7 +113,9 @@ TEST_F(AnalyticsTest, NothingIsRecordedBeforeAuthorisation) {
     initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     EXPECT_TRUE(Quillory_GA_Events::IsAuthrizedToSendData());
     EXPECT_TRUE(TarnGA::GA_Events_Tarn::IsAuthrizedToSendData());
-    EXPECT_TRUE(log.contains("GA Initialize Successfully"));
+    EXPECT_TRUE(GameAnalytics::IsInitialized());
+    // Its success is told at debug level, never among the warnings and errors.
+    EXPECT_FALSE(log.contains("GA Initialize Successfully"));
     // The level that started while the prompt had not answered is reported now, once.
     EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch", "LevelStart_0"}));
     ASSERT_TRUE(initializer->GA_Instantiated);
