@@ -19,7 +19,7 @@ define run_ctest
 	@$(2) ctest --test-dir $(1) --output-on-failure -j $$(($(JOBS) + $(TEST_WAITERS))) --resource-spec-file $(abspath $(1))/cpus.json
 endef
 
-.PHONY: deps configure build play test test-asan bench clean format fuzz
+.PHONY: deps configure build play test test-asan bench bench-peer clean format fuzz
 
 deps:
 	@scripts/install-deps
@@ -54,8 +54,18 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# perf (scripts/install-deps bench) comes with it, for profiling the benchmarks.
 bench: build
+	@scripts/install-deps bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# The whole game against a general engine (bench/peer/run.py): our busiest level and a Godot 3
+# scene of the same size, CPU time per frame and resident memory side by side. PEER_CPU pins
+# both to one core.
+PEER_CPU ?=
+bench-peer: build
+	@scripts/install-deps bench-peer
+	@bench/peer/run.py $(BUILD) $(if $(PEER_CPU),--cpu $(PEER_CPU))
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

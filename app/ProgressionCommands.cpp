@@ -104,6 +104,7 @@ void addProgressionCommands(App& app, Driver& driver) {
     driver.add("files", "files [level index]", [&app](const Driver::Args& a) {
         LevelDataHolder_ForDatabase* holder = LevelDataHolder_ForDatabase::Instance();
         if (!holder) throw DriverError("the loaded level has no progress holder");
+        holder->flushSaves();  // the files as stored once every save asked for is written
         int index = ostra::LevelManager::currentlevel_ID;
         if (!a.empty()) {
             long long i = Driver::integer(a, 0, "level index");

@@ -7,14 +7,20 @@
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
-}
+thread_local uint64_t t_allocations = 0;
+}  // namespace
 
 uint64_t bench_allocation_count() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+uint64_t bench_thread_allocation_count() {
+    return t_allocations;
+}
+
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -23,6 +29,7 @@ void* operator new[](std::size_t n) {
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
@@ -30,6 +37,7 @@ void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
 }
 void* operator new(std::size_t n, std::align_val_t a) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     size_t al = static_cast<size_t>(a);
     if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
     throw std::bad_alloc();

@@ -3,6 +3,8 @@
 
 /// Heap allocations made through operator new since the start of the process.
 uint64_t bench_allocation_count();
+/// The same, made by the calling thread only.
+uint64_t bench_thread_allocation_count();
 
 /// Reports allocations per iteration of a benchmark loop as the counter "allocs_per_frame".
 #define BENCH_COUNT_ALLOCS_BEGIN() const uint64_t bench_allocs_before_ = bench_allocation_count()

@@ -5,6 +5,8 @@
 // measures only the text (what a save costs before the disk); the second one landed-coin save
 // (the unlock file); the third all five files, with a change in each file that has stations (the
 // staff's files of a level without staff hold no records and are not rewritten unchanged).
+// A save only asks for its file; these wait for the writes (flushSaves), the whole cost, which
+// the game pays off the main thread.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -98,10 +100,12 @@ BENCHMARK(BM_ProgressTextOfEveryFile)->Unit(benchmark::kMicrosecond);
 void BM_LandedCoinSave(benchmark::State& state) {
     Level5 l;
     if (!l.ok) return state.SkipWithError("level 5 did not load with its progress holder");
+    l.holder->flushSaves();  // the start's own saves counted first
     int before = l.holder->saveCount(Kind::Unlock);
     for (auto _ : state) {
         l.pay();
         l.holder->Save_UnlockPrems();
+        l.holder->flushSaves();  // written and on the disk, as a save was before it was queued
     }
     if (l.holder->saveCount(Kind::Unlock) - before != static_cast<int>(state.iterations()))
         state.SkipWithError("a save failed");
@@ -119,6 +123,7 @@ void BM_HeaviestSaveEveryFileOfLevel5(benchmark::State& state) {
         l.holder->Save_Player_UgradePrems();
         l.holder->Save_Waiter_UgradePrems();
         l.holder->Save_Worker_UgradePrems();
+        l.holder->flushSaves();
     }
 }
 BENCHMARK(BM_HeaviestSaveEveryFileOfLevel5)->Unit(benchmark::kMicrosecond);

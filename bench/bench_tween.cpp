@@ -1,6 +1,7 @@
 // Tween system throughput: 10,000 live tweens advanced by one world frame (1/60 s) per
-// iteration, on root objects, in a mix of the kinds the game uses. The tweens loop forever, so
-// the set stays at 10,000; allocations per frame are counted after a warm-up.
+// iteration, on root objects, in a mix of the kinds the game uses; and 64,000 float-field
+// tweens. The tweens loop forever, so the sets stay whole; allocations per frame are counted
+// after a warm-up, and per_tween is the frame's time over the tweens in it (seconds).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -56,8 +57,32 @@ void BM_TweenFrame10k(benchmark::State& state) {
     for (auto _ : state) world.tick(kFrame);
     BENCH_COUNT_ALLOCS_END(state);
     state.counters["live_tweens"] = static_cast<double>(world.system<bh::Tweens>().activeCount());
+    state.counters["per_tween"] = benchmark::Counter(
+        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweenFrame10k)->Unit(benchmark::kMillisecond);
+
+// The shape of the published tween-library figures: 64,000 tweens of a float field, out-quad,
+// looping, one world frame per iteration (the frame of an otherwise empty world around them).
+void BM_FloatTween64k(benchmark::State& state) {
+    constexpr int kFloats = 64000;
+    bh::World world;
+    std::vector<float> values(kFloats, 0.0f);
+    for (int i = 0; i < kFloats; ++i)
+        bh::tween::to(world, values[static_cast<size_t>(i)], 1.0f + static_cast<float>(i % 10),
+                      1.0f + static_cast<float>(i % 7) * 0.25f)
+            .ease(bh::Ease::OutQuad)
+            .loops(-1);
+    for (int i = 0; i < 120; ++i) world.tick(kFrame);  // warm-up
+    BENCH_COUNT_ALLOCS_BEGIN();
+    for (auto _ : state) world.tick(kFrame);
+    BENCH_COUNT_ALLOCS_END(state);
+    benchmark::DoNotOptimize(values.data());
+    state.counters["live_tweens"] = static_cast<double>(world.system<bh::Tweens>().activeCount());
+    state.counters["per_tween"] = benchmark::Counter(
+        kFloats, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FloatTween64k)->Unit(benchmark::kMillisecond);
 
 // Steady churn: every frame 100 short flights end (running their callbacks) and 100 new ones
 // start, like items handed between stations; shows that making tweens allocates nothing either.

@@ -1,6 +1,7 @@
 #pragma once
 // Components: plain classes attached to scene objects and driven by the world's life-cycle hooks.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Handle.h"
@@ -41,9 +42,11 @@ class Component : public Tracked {
     virtual void Awake() {}     ///< created (first time its object is active)
     virtual void OnEnable() {}  ///< enabled, or its object activated
     virtual void Start() {}     ///< first frame, before the first Update
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The world stops calling a per-frame hook the component does not override: these base
+    // versions note that they ran (an override must not call them).
+    virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+    virtual void Update() { idleHooks_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -61,7 +64,11 @@ class Component : public Tracked {
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
-    size_t liveIndex_ = 0;  // place in the world's update list
+    static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden
+    size_t liveIndex_ = 0;   // place in the world's list of every component
+    size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // places in its per-frame hook lists
+    size_t startIndex_ = SIZE_MAX;  // place in its list of components waiting to start
 };
 
 /// Declares the registered type name of a component class.

@@ -169,6 +169,7 @@ void Component::setEnabled(bool enabled) {
     ContextScope scope(object_->world());
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
+        object_->world().awaitStart(*this);
         OnEnable();
     } else if (!enabled && enableCalled_) {
         enableCalled_ = false;

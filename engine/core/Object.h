@@ -1,8 +1,11 @@
 #pragma once
 // Scene objects: a name, tag, layer, active flag, a place in the hierarchy, a transform and
 // components. Objects are made and destroyed through the World.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,40 @@
 namespace bh {
 
 class Scene;
+
+namespace detail {
+
+/// dynamic_cast<T*>(c), remembered per dynamic type: a failed cast walks the class hierarchy
+/// comparing type names, and getComponent tries every component of an object. Tables are per
+/// thread, of a fixed size; a type that finds no room is cast every time.
+template <class T>
+T* componentCast(Component* c) {
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // from the Component to the T; kNotA when it is none
+    };
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static constexpr size_t kSize = 64, kProbes = 8;
+    static thread_local Entry table[kSize];
+    const std::type_info* type = &typeid(*c);
+    const size_t h = static_cast<size_t>(reinterpret_cast<uintptr_t>(type) >> 4);
+    for (size_t p = 0; p < kProbes; ++p) {
+        Entry& e = table[(h + p) % kSize];
+        if (e.type == type)
+            return e.offset == kNotA ? nullptr
+                                     : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        if (!e.type) {
+            T* t = dynamic_cast<T*>(c);
+            e.type = type;
+            e.offset =
+                t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+
+}  // namespace detail
 
 class Object : public Tracked {
   public:
@@ -88,7 +125,7 @@ class Object : public Tracked {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -135,7 +172,7 @@ template <class T>
 void Object::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
     for (Object* c : children_) c->getComponentsInChildren<T>(out, includeInactive);
 }
 

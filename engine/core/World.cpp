@@ -147,6 +147,10 @@ void World::endConstruction(Object* root) {
 void World::componentAttached(Object& o, Component& c) {
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    for (int k = 0; k < HookLists; ++k) {
+        c.hookIndex_[k] = hookLists_[k].size();
+        hookLists_[k].push_back(&c);
+    }
     if (constructing_ > 0) {
         if (constructed_.empty() || constructed_.back().get() != &o) constructed_.push_back(&o);
         return;
@@ -156,8 +160,15 @@ void World::componentAttached(Object& o, Component& c) {
     c.Awake();
     if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
         c.enableCalled_ = true;
+        awaitStart(c);
         c.OnEnable();
     }
+}
+
+void World::awaitStart(Component& c) {
+    if (c.started_ || c.startIndex_ != SIZE_MAX) return;
+    c.startIndex_ = starting_.size();
+    starting_.push_back(&c);
 }
 
 void World::onActivated(Object& o) {
@@ -179,6 +190,7 @@ void World::onActivated(Object& o) {
         }
         if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
             c.enableCalled_ = true;
+            awaitStart(c);
             c.OnEnable();
         }
     }
@@ -216,6 +228,17 @@ void World::forgetLive(Component& c) {
         live_[c.liveIndex_] = nullptr;
         ++liveNulls_;
     }
+    for (int k = 0; k < HookLists; ++k) {
+        std::vector<Component*>& list = hookLists_[k];
+        if (c.hookIndex_[k] < list.size() && list[c.hookIndex_[k]] == &c) {
+            list[c.hookIndex_[k]] = nullptr;
+            ++hookNulls_[k];
+        }
+        c.hookIndex_[k] = SIZE_MAX;
+    }
+    if (c.startIndex_ < starting_.size() && starting_[c.startIndex_] == &c)
+        starting_[c.startIndex_] = nullptr;
+    c.startIndex_ = SIZE_MAX;
 }
 
 void World::destroyTree(Object& o) {
@@ -426,17 +449,74 @@ void World::runHooks(Phase p) {
 }
 
 void World::runStarts() {
-    // One that goes at the end of this frame never starts: a second manager that removed its
-    // own object as it woke, or a scene replaced by a synchronous load, would do its first-frame
-    // work on the scenes that stay.
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c && !c->started_ && c->enableCalled_ && !c->destroyPending_ &&
-            !c->object().isDestroyPendingInHierarchy()) {
-            c->started_ = true;
-            runningStart_ = c;
-            c->Start();
-            runningStart_.reset();
+    if (starting_.empty()) return;
+    // The waiting components start in creation order (their places in live_), as a walk over
+    // every component would start them: one that becomes ready during the pass (enabled or made
+    // by a Start) starts in it when it comes after the one whose Start made it ready, else at
+    // the next pass.
+    auto byCreation = [](const Component* a, const Component* b) {
+        if (!a || !b) return a && !b;  // nulls last
+        return a->liveIndex_ < b->liveIndex_;
+    };
+    auto sortFrom = [&](size_t from) {
+        std::sort(starting_.begin() + static_cast<std::ptrdiff_t>(from), starting_.end(),
+                  byCreation);
+        for (size_t k = from; k < starting_.size(); ++k)
+            if (starting_[k]) starting_[k]->startIndex_ = k;
+    };
+    sortFrom(0);
+    size_t sorted = starting_.size();
+    size_t passed = 0;  // live_ places below this one have been passed by the walk
+    for (size_t i = 0; i < starting_.size(); ++i) {
+        if (starting_.size() != sorted) {
+            sortFrom(i);
+            sorted = starting_.size();
+        }
+        Component* c = starting_[i];
+        if (!c || c->liveIndex_ < passed) continue;  // behind the walk: the next pass
+        passed = c->liveIndex_ + 1;
+        starting_[i] = nullptr;
+        c->startIndex_ = SIZE_MAX;
+        // One that goes at the end of this frame never starts: a second manager that removed
+        // its own object as it woke, or a scene replaced by a synchronous load, would do its
+        // first-frame work on the scenes that stay. A disabled one comes back when enabled.
+        if (c->started_ || !c->enableCalled_ || c->destroyPending_ ||
+            c->object().isDestroyPendingInHierarchy())
+            continue;
+        c->started_ = true;
+        runningStart_ = c;
+        c->Start();
+        runningStart_.reset();
+    }
+    starting_.erase(std::remove(starting_.begin(), starting_.end(), nullptr), starting_.end());
+    for (size_t k = 0; k < starting_.size(); ++k) starting_[k]->startIndex_ = k;
+}
+
+void World::runComponentHook(HookList which) {
+    // Walked by index: a hook may add components (appended, not started yet) or, through an
+    // immediate unload, destroy some (their places become null).
+    std::vector<Component*>& list = hookLists_[which];
+    const uint8_t idle = which == FixedUpdateList ? Component::kIdleFixedUpdate
+                         : which == UpdateList    ? Component::kIdleUpdate
+                                                  : Component::kIdleLateUpdate;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enableCalled_) continue;
+        switch (which) {
+            case FixedUpdateList:
+                c->FixedUpdate();
+                break;
+            case UpdateList:
+                c->Update();
+                break;
+            default:
+                c->LateUpdate();
+                break;
+        }
+        if (list[i] == c && (c->idleHooks_ & idle)) {
+            list[i] = nullptr;
+            c->hookIndex_[which] = SIZE_MAX;
+            ++hookNulls_[which];
         }
     }
 }
@@ -466,10 +546,7 @@ void World::tick(double dt) {
         float frameDelta = time_.deltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
-        for (size_t i = 0; i < live_.size(); ++i) {
-            Component* c = live_[i];
-            if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
-        }
+        runComponentHook(FixedUpdateList);
         runHooks(Phase::Physics);
         runHooks(Phase::PhysicsLate);
         time_.deltaTime = frameDelta;
@@ -477,16 +554,10 @@ void World::tick(double dt) {
     }
 
     runStarts();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->enableCalled_) c->Update();
-    }
+    runComponentHook(UpdateList);
     runHooks(Phase::Frame);
     runHooks(Phase::Tween);
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->enableCalled_) c->LateUpdate();
-    }
+    runComponentHook(LateUpdateList);
     runHooks(Phase::Render);
     runHooks(Phase::EndOfFrame);
     flushDestroyed();
@@ -496,6 +567,13 @@ void World::tick(double dt) {
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
         liveNulls_ = 0;
+    }
+    for (int k = 0; k < HookLists; ++k) {
+        std::vector<Component*>& list = hookLists_[k];
+        if (hookNulls_[k] <= 64 || hookNulls_[k] * 4 <= list.size()) continue;
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[k] = i;
+        hookNulls_[k] = 0;
     }
 }
 

@@ -174,6 +174,12 @@ class World {
     };
     void runHooks(Phase p);
     void runStarts();
+    /// Puts a component whose hooks now run, and which has not started, on the list runStarts
+    /// walks.
+    void awaitStart(Component& c);
+    /// Every component of a per-frame hook list that overrides it, in creation order.
+    enum HookList { FixedUpdateList, UpdateList, LateUpdateList, HookLists };
+    void runComponentHook(HookList list);
     void onActivated(Object& o);
     void onDeactivated(Object& o);
     void registerComponent(Component& c);
@@ -190,6 +196,12 @@ class World {
     Scene* activeScene_ = nullptr;
     std::vector<Component*> live_;  // every component in creation order; null after destroy
     size_t liveNulls_ = 0;
+    // The per-frame hook lists: live_ less the components found not to override the hook.
+    std::vector<Component*> hookLists_[HookLists];
+    size_t hookNulls_[HookLists] = {};
+    // Components whose hooks run and that have not started, in no particular order (runStarts
+    // sorts them by liveIndex_); null once started, dropped or destroyed.
+    std::vector<Component*> starting_;
     std::vector<Ref<Object>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     std::vector<std::unique_ptr<Scene>> unloading_;

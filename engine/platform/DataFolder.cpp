@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -188,7 +189,9 @@ FileResult DataFolder::writeFileAtomic(const Path& dir, std::string_view name,
     if (FileResult r = filePath(dir, name, target); !r.ok()) return r;
 
     // A name unique to this process and call, so two writers never share a temporary file.
-    static unsigned counter = 0;
+    // Atomic: progress files are written from a thread of their own while the main thread
+    // writes the preferences.
+    static std::atomic<unsigned> counter{0};
     Path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

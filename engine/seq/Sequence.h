@@ -13,6 +13,7 @@
 // a stopped sequence never resumes. A sequence that throws stops the process, after an error
 // line naming its component and object.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -71,6 +72,10 @@ class Sequence {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Coroutine frames come from per-thread free lists of 64-byte size classes (up to
+        // 4 KiB), so a sequence started every frame allocates nothing once warm.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

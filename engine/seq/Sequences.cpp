@@ -7,6 +7,58 @@
 
 namespace bh {
 
+// ---- Coroutine frames ----
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // every frame its own block, so use-after-free shows
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64, kFrameClasses = 64;  // up to 4 KiB
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+/// The calling thread's free frames by size class; returned to the heap when the thread ends.
+struct FramePool {
+    FreeFrame* lists[kFrameClasses] = {};
+    ~FramePool() {
+        for (FreeFrame*& head : lists)
+            while (head) {
+                FreeFrame* f = head;
+                head = f->next;
+                ::operator delete(f);
+            }
+    }
+};
+thread_local FramePool t_frames;
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t bytes) {
+    const std::size_t k = (bytes + kFrameGrain - 1) / kFrameGrain;
+    if (!kPoolFrames || k == 0 || k > kFrameClasses) return ::operator new(bytes);
+    if (FreeFrame* f = t_frames.lists[k - 1]) {
+        t_frames.lists[k - 1] = f->next;
+        return f;
+    }
+    return ::operator new(k* kFrameGrain);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    const std::size_t k = (bytes + kFrameGrain - 1) / kFrameGrain;
+    if (!kPoolFrames || k == 0 || k > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_frames.lists[k - 1];
+    t_frames.lists[k - 1] = f;
+}
+
 // ---- Sequence ----
 
 void Sequence::promise_type::unhandled_exception() {

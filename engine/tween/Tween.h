@@ -69,6 +69,10 @@ TweenHandle to(World& world, G&& getter, S&& setter, float end, float duration) 
     return world.system<Tweens>().to(std::forward<G>(getter), std::forward<S>(setter), end,
                                      duration);
 }
+/// A float field tweened in place (see Tweens::to(float&, ...)).
+inline TweenHandle to(World& world, float& field, float end, float duration) {
+    return world.system<Tweens>().to(field, end, duration);
+}
 /// Kills every tween on `o`; returns how many.
 inline int killAll(Object& o, bool complete = false) {
     Tweens* t = o.world().findSystem<Tweens>();

@@ -27,6 +27,7 @@ TweenHandle& TweenHandle::ease(Ease ease) {
             system_->curves_.release(r->curve);
             r->curve = Tweens::kNone;
         }
+        system_->syncLane(index_);
     }
     return *this;
 }
@@ -36,6 +37,7 @@ TweenHandle& TweenHandle::curve(const AnimationCurve& curve) {
     if (Tweens::Record* r = system_->find(index_, generation_)) {
         if (r->curve == Tweens::kNone) r->curve = system_->curves_.acquire();
         system_->curves_[r->curve] = curve;  // reuses the pooled curve's key storage
+        system_->syncLane(index_);
     }
     return *this;
 }
@@ -70,13 +72,17 @@ TweenHandle& TweenHandle::loops(int count, LoopType type) {
     if (Tweens::Record* r = system_->find(index_, generation_)) {
         r->loops = count < 0 ? -1 : std::max(1, count);
         r->loopType = type;
+        system_->syncLane(index_);
     }
     return *this;
 }
 
 TweenHandle& TweenHandle::linkTo(Object& object) {
     if (!system_) return *this;
-    if (Tweens::Record* r = system_->find(index_, generation_)) r->link = &object;
+    if (Tweens::Record* r = system_->find(index_, generation_)) {
+        r->link = &object;
+        system_->syncLane(index_);
+    }
     return *this;
 }
 

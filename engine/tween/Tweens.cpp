@@ -1,6 +1,8 @@
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -72,7 +74,19 @@ TweenHandle Tweens::make(Kind kind, Object* target, float duration) {
     r.from = r.to = Vec3{};
     r.qFrom = r.qTo = Quat{};
     r.arc = r.arcScale = 0;
+    r.field = nullptr;
+    r.lane = kNone;
+    if (general_.size() < records_.size()) general_.resize(records_.size(), 0);
+    general_[i] = 1;
     return TweenHandle(this, i, r.generation);
+}
+
+TweenHandle Tweens::to(float& field, float end, float duration) {
+    TweenHandle h = make(Kind::Field, nullptr, duration);
+    Record& r = records_[h.index_];
+    r.field = &field;
+    r.to.x = end;
+    return h;
 }
 
 TweenHandle Tweens::move(Object& target, Vec3 end, float duration) {
@@ -205,12 +219,111 @@ void Tweens::advance() {
     const double scaledNow = t.time, unscaledNow = t.unscaledTime;
     // Slots made during this pass belong to later passes (firstPass), so the count read here
     // covers every slot this pass may advance; slots are re-read by index after each callback.
+    // The lane first: it holds field tweens started in earlier passes only.
+    if (!fieldLane_.empty()) advanceLane(scaledNow, unscaledNow);
     const uint32_t n = records_.size();
     for (uint32_t i = 0; i < n; ++i) {
+        if (!general_[i]) continue;
         const Record& r = records_[i];
         if (!r.live || r.firstPass > pass_) continue;
         step(i, scaledNow, unscaledNow);
     }
+}
+
+namespace {
+
+float laneEase(Ease e, float t) {
+    switch (e) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        default:
+            return evaluateEase(e, t);
+    }
+}
+
+}  // namespace
+
+void Tweens::advanceLane(double scaledNow, double unscaledNow) {
+    laneDone_.clear();
+    laneLost_.clear();
+    const size_t n = fieldLane_.size();
+    FieldRun* runs = fieldLane_.data();
+    for (size_t k = 0; k < n; ++k) {
+        const FieldRun& f = runs[k];
+        if (f.linked) {
+            const Record& r = records_[f.slot];
+            const Object* link = r.link.get();
+            if (!link || link->isDestroyPendingInHierarchy()) {
+                laneLost_.emplace_back(f.slot, r.generation);
+                continue;
+            }
+        }
+        const double now = f.unscaled ? unscaledNow : scaledNow;
+        if (now + kTimeSlack >= f.end) {
+            laneDone_.emplace_back(f.slot, 0);
+            continue;
+        }
+        const double loops = std::max(0.0, now - f.start) * f.perSecond;
+        // Truncation is the floor here (loops >= 0), without a call to floor() on a target
+        // with no rounding instruction.
+        const int64_t loop = static_cast<int64_t>(loops);
+        float t = static_cast<float>(loops - static_cast<double>(loop));
+        if (f.yoyo && (loop & 1)) t = 1 - t;
+        // The same values as the general pass: exact ends, lerp between.
+        *f.field = t >= 1 ? f.to : t <= 0 ? f.from : lerp(f.from, f.to, laneEase(f.ease, t));
+    }
+    for (auto [slot, gen] : laneLost_)
+        if (alive(slot, gen)) release(slot);
+    // Completions run their callbacks in slot order, as the general pass would.
+    if (laneDone_.empty()) return;
+    for (auto& d : laneDone_) d.second = records_[d.first].generation;
+    std::sort(laneDone_.begin(), laneDone_.end());
+    for (auto [slot, gen] : laneDone_)
+        if (alive(slot, gen) && records_[slot].lane != kNone) finish(slot, nullptr);
+}
+
+void Tweens::syncLane(uint32_t index) {
+    Record& r = records_[index];
+    if (r.kind != Kind::Field || !r.live || !r.started) return;
+    if (r.curve != kNone) {
+        leaveLane(index);
+        return;
+    }
+    if (r.lane == kNone) {
+        r.lane = static_cast<uint32_t>(fieldLane_.size());
+        fieldLane_.emplace_back();
+        general_[index] = 0;
+    }
+    FieldRun& f = fieldLane_[r.lane];
+    f.field = r.field;
+    f.from = r.from.x;
+    f.to = r.to.x;
+    f.start = r.startTime;
+    f.perSecond = r.perSecond;
+    f.end = r.loops < 0 ? std::numeric_limits<double>::infinity()
+                        : r.startTime + static_cast<double>(r.duration) * r.loops;
+    f.slot = index;
+    f.ease = r.ease;
+    f.yoyo = r.loopType == LoopType::Yoyo;
+    f.unscaled = r.unscaled;
+    f.linked = !r.link.isNull();
+}
+
+void Tweens::leaveLane(uint32_t index) {
+    Record& r = records_[index];
+    if (r.lane == kNone) return;
+    const uint32_t k = r.lane;
+    if (k + 1 != fieldLane_.size()) {
+        fieldLane_[k] = fieldLane_.back();
+        records_[fieldLane_[k].slot].lane = k;
+    }
+    fieldLane_.pop_back();
+    r.lane = kNone;
+    general_[index] = r.live ? 1 : 0;
 }
 
 void Tweens::step(uint32_t index, double scaledNow, double unscaledNow) {
@@ -227,6 +340,8 @@ void Tweens::step(uint32_t index, double scaledNow, double unscaledNow) {
         const uint32_t gen = r.generation;
         start(index, obj);
         if (!alive(index, gen)) return;
+        // From the next pass on, the lane advances it (this pass still writes its first value).
+        if (r.kind == Kind::Field) syncLane(index);
     }
     const double elapsed = std::max(0.0, now - r.startTime);
     const double d = r.duration;
@@ -235,9 +350,9 @@ void Tweens::step(uint32_t index, double scaledNow, double unscaledNow) {
         return;
     }
     const double loops = elapsed * r.perSecond;
-    const double loop = std::floor(loops);
-    float t = static_cast<float>(loops - loop);
-    if (r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1)) t = 1 - t;
+    const int64_t loop = static_cast<int64_t>(loops);  // the floor: loops >= 0
+    float t = static_cast<float>(loops - static_cast<double>(loop));
+    if (r.loopType == LoopType::Yoyo && (loop & 1)) t = 1 - t;
     apply(index, obj, t);
 }
 
@@ -294,6 +409,10 @@ void Tweens::start(uint32_t index, Object* obj) {
         case Kind::Value:
             r.from.x = readValue(r.binding);
             if (!r.live || r.generation != gen) return;  // the getter ended this tween
+            distance = std::fabs(r.to.x - r.from.x);
+            break;
+        case Kind::Field:
+            r.from.x = *r.field;
             distance = std::fabs(r.to.x - r.from.x);
             break;
     }
@@ -399,6 +518,9 @@ void Tweens::apply(uint32_t index, Object* obj, float t) {
         case Kind::Value:
             writeValue(r.binding, atEnd ? r.to.x : atStart ? r.from.x : lerp(r.from.x, r.to.x, u));
             break;
+        case Kind::Field:
+            *r.field = atEnd ? r.to.x : atStart ? r.from.x : lerp(r.from.x, r.to.x, u);
+            break;
     }
 }
 
@@ -435,6 +557,8 @@ void Tweens::kill(uint32_t index, uint32_t generation, bool complete) {
 
 void Tweens::release(uint32_t index) {
     Record& r = records_[index];
+    leaveLane(index);
+    general_[index] = 0;
     r.live = false;
     ++r.generation;
     r.target.reset();

@@ -13,6 +13,7 @@
 // curves are copied into pooled curves, so a steady state allocates nothing per frame.
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -72,6 +73,10 @@ class Tweens : public WorldSystem {
         return makeValue(Getter(std::forward<G>(getter)), Setter(std::forward<S>(setter)), end,
                          duration);
     }
+    /// A float field from its value when the tween starts to `end`, written in place every
+    /// frame with no call through a getter or setter (the fast way for many tweens). The field
+    /// must outlive the tween: tie it to its owner with linkTo(), or kill it first.
+    TweenHandle to(float& field, float end, float duration);
 
     /// Kills every tween on `target`, and every tween linked to it (see TweenHandle::kill);
     /// returns how many. Tweens that completion callbacks start meanwhile are left running.
@@ -97,7 +102,8 @@ class Tweens : public WorldSystem {
         Scale,
         Rotate,
         LocalRotate,
-        Value
+        Value,
+        Field
     };
     static constexpr uint32_t kNone = UINT32_MAX;
 
@@ -130,9 +136,26 @@ class Tweens : public WorldSystem {
         bool speedBased = false;
         float delay = 0;
         uint32_t binding = kNone;
-        uint64_t serial = 0;  // creation order
-        double birth = 0;     // clock (scaled or unscaled world time) when made
+        uint64_t serial = 0;     // creation order
+        double birth = 0;        // clock (scaled or unscaled world time) when made
+        float* field = nullptr;  // a field tween's float
+        uint32_t lane = kNone;   // its place in fieldLane_ once running there
         TweenCallback onComplete;
+    };
+    // A running field tween, as the per-frame loop reads it: everything in 48 bytes, no call
+    // per tween but the ease (inlined for the usual ones). Completion and lost links are noted
+    // in the loop and handled after it, through the record.
+    struct FieldRun {
+        float* field;
+        float from, to;
+        double start;      // clock at the start
+        double perSecond;  // loops per second
+        double end;        // clock at which it completes; +inf when it loops for ever
+        uint32_t slot;
+        Ease ease;
+        bool yoyo;
+        bool unscaled;
+        bool linked;
     };
     struct Binding {
         Getter get;
@@ -165,11 +188,22 @@ class Tweens : public WorldSystem {
     float readValue(uint32_t binding);
     void writeValue(uint32_t binding, float v);
     void releaseBinding(uint32_t binding);
+    /// Moves a started field tween into the lane, or refreshes its lane entry after a change of
+    /// settings; a curve takes it back to the general pass.
+    void syncLane(uint32_t index);
+    void leaveLane(uint32_t index);
+    void advanceLane(double scaledNow, double unscaledNow);
 
     World& world_;
     PagedPool<Record> records_;
     PagedPool<Binding> bindings_;
     PagedPool<AnimationCurve, 4> curves_;
+    // Per slot: 1 when the general pass steps it (live and not in the lane). Read instead of
+    // the record, so the pass touches no record of a lane tween.
+    std::vector<uint8_t> general_;
+    std::vector<FieldRun> fieldLane_;
+    // Slots (and generations) that the lane loop found ended or lost, handled after it.
+    std::vector<std::pair<uint32_t, uint32_t>> laneDone_, laneLost_;
     uint64_t pass_ = 0;
     uint64_t serial_ = 0;
 };

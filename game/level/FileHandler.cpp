@@ -44,6 +44,10 @@ std::string FileHandler::fileName(std::string_view base, int levelIndex) {
     return std::string(base) + "_" + std::to_string(levelIndex) + ".json";
 }
 
+bool FileHandler::writesToDisk() {
+    return !inMemory();
+}
+
 std::filesystem::path FileHandler::folder() {
     return inMemory() ? std::filesystem::path() : bh::PlayerPrefs::folder();
 }

@@ -34,6 +34,8 @@ class FileHandler {
     static bool IsFile_Exist(std::string_view base);
     /// Moves an unreadable file aside; returns where it went ("" when it could not).
     static std::string keepAside(const std::string& file);
+    /// True when the files live in the data folder, false while they live in memory.
+    static bool writesToDisk();
     /// The folder the files live in; empty while they live in memory.
     static std::filesystem::path folder();
 };

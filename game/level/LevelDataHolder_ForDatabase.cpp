@@ -11,6 +11,7 @@
 #include "game/level/FileHandler.h"
 #include "game/level/JsonHelper.h"
 #include "game/level/LevelManager.h"
+#include "game/level/ProgressFileWriter.h"
 #include "game/production/ProductionArea_Base.h"
 #include "game/progression/Player_Upgrade_Parameters.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
@@ -237,8 +238,8 @@ std::string LevelDataHolder_ForDatabase::baseName(Kind kind) {
     return e.fallback;
 }
 
-std::string LevelDataHolder_ForDatabase::compose(Kind kind) {
-    std::string text = "{\"Items\":[";
+void LevelDataHolder_ForDatabase::compose(Kind kind, std::string& text) {
+    text.assign("{\"Items\":[");
     RecordWriter w(text);
     switch (kind) {
         case Kind::Unlock:
@@ -295,11 +296,12 @@ std::string LevelDataHolder_ForDatabase::compose(Kind kind) {
             break;
     }
     text += "]}";
-    return text;
 }
 
 std::string LevelDataHolder_ForDatabase::fileText(Kind kind) {
-    return compose(kind);
+    std::string text;
+    compose(kind, text);
+    return text;
 }
 
 void LevelDataHolder_ForDatabase::save(Kind kind) {
@@ -309,27 +311,101 @@ void LevelDataHolder_ForDatabase::save(Kind kind) {
         bh::Log::debug(std::string("progress not saved before it was read: ") + kindName(kind));
         return;
     }
+    asked_[index(kind)] = true;
+    anyAsked_ = true;
+    // A holder whose LateUpdate does not run (disabled, or saves before its first frame has
+    // started it) writes at once, and waits for the disk.
+    if (!isActiveAndEnabled() || !hasStarted()) flushSaves();
+}
+
+void LevelDataHolder_ForDatabase::writeAsked() {
+    if (!anyAsked_) return;
+    anyAsked_ = false;
+    for (int k = 0; k < kKinds; ++k)
+        if (asked_[k]) {
+            asked_[k] = false;
+            write(static_cast<Kind>(k));
+        }
+}
+
+void LevelDataHolder_ForDatabase::write(Kind kind) {
     // The files of the index this level was read as: the index moves on when the level is
     // completed, and the saves of the walk out and the packing still belong to this level.
-    std::string name = FileHandler::fileName(baseName(kind), fileIndex_);
-    std::string text = compose(kind);
+    const int k = index(kind);
+    if (lastWrittenName_[k].empty())
+        lastWrittenName_[k] = FileHandler::fileName(baseName(kind), fileIndex_);
+    const std::string& name = lastWrittenName_[k];
+    compose(kind, scratch_);
     // A landing that changed nothing since the charge before it was saved writes nothing.
-    std::string& last = written_[index(kind)];
-    if (text == last && lastWrittenName_[index(kind)] == name) return;
-    std::string error;
-    if (!FileHandler::WriteFile(name, text, &error)) {
-        // Saves come many times a second while a pad is paid: one line until it works again.
-        if (!writeFailing_[index(kind)])
+    std::string& last = written_[k];
+    if (scratch_ == last) return;
+    last = scratch_;
+    if (!FileHandler::writesToDisk()) {
+        std::string error;
+        const bool ok = FileHandler::WriteFile(name, scratch_, &error);
+        if (!ok) last.clear();  // the next save tries again, changed or not
+        if (!ok && !writeFailing_[k])
             bh::Log::error("progress file " + name +
                            " not saved, the last saved one stands: " + error);
-        writeFailing_[index(kind)] = true;
+        if (ok && writeFailing_[k]) bh::Log::warning("progress file " + name + " saved again");
+        writeFailing_[k] = !ok;
+        if (ok) ++saves_[k];
         return;
     }
-    if (writeFailing_[index(kind)]) bh::Log::warning("progress file " + name + " saved again");
-    writeFailing_[index(kind)] = false;
-    ++saves_[index(kind)];
-    last = std::move(text);
-    lastWrittenName_[index(kind)] = name;
+    if (!writer_) {
+        writer_ = std::make_unique<ProgressFileWriter>(kKinds);
+        folder_ = FileHandler::folder();  // the data folder stays for the run
+    }
+    writer_->post(k, folder_, name, scratch_);
+}
+
+void LevelDataHolder_ForDatabase::collect() {
+    if (!writer_) return;
+    for (int k = 0; k < kKinds; ++k) {
+        ProgressFileWriter::Outcome o = writer_->take(k);
+        if (!o.any) continue;
+        saves_[k] += o.written;
+        const std::string& name = lastWrittenName_[k];
+        if (o.failed) {
+            written_[k].clear();  // the next save tries again, changed or not
+            // Saves come many times a second while a pad is paid: one line until it works again.
+            if (!writeFailing_[k])
+                bh::Log::error("progress file " + name +
+                               " not saved, the last saved one stands: " + o.error);
+        } else if (writeFailing_[k]) {
+            bh::Log::warning("progress file " + name + " saved again");
+        }
+        writeFailing_[k] = o.failed;
+    }
+}
+
+void LevelDataHolder_ForDatabase::flushSaves() {
+    writeAsked();
+    if (writer_) writer_->drain();
+    collect();
+}
+
+void LevelDataHolder_ForDatabase::LateUpdate() {
+    writeAsked();
+    collect();
+}
+
+void LevelDataHolder_ForDatabase::OnDisable() {
+    // Also the first step of the level's end: the stations under the holder are still whole.
+    flushSaves();
+}
+
+void LevelDataHolder_ForDatabase::OnDestroy() {
+    flushSaves();
+    writer_.reset();
+}
+
+void LevelDataHolder_ForDatabase::OnApplicationPause(bool paused) {
+    if (paused) flushSaves();
+}
+
+LevelDataHolder_ForDatabase::~LevelDataHolder_ForDatabase() {
+    writer_.reset();  // finishes the writes handed over
 }
 
 void LevelDataHolder_ForDatabase::Save_UnlockPrems() {

@@ -4,6 +4,12 @@
 // every waiter and of every worker), written whenever the state they hold changes and read once
 // when the level starts. Records go by position in the five lists below, which the level data
 // keeps in hierarchy order.
+//
+// A save asks for the kind's file to be written: the holder writes each asked-for kind once, at
+// the end of the frame (LateUpdate), on a writer thread, so a burst of landed coins costs one
+// write and the frame never waits for the disk. Whatever is asked for is written before the
+// holder goes (the level's end, a quit), when the application pauses, and by flushSaves().
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "engine/core/Handle.h"
 #include "game/core/Helper_Systems_Singleton.h"
 #include "game/level/Database_Parameters.h"
+#include "game/level/ProgressFileWriter.h"
 
 class UnlockedParameters_Base;
 class ProductionArea_Upgrade_Parameters;
@@ -47,6 +54,15 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
     virtual void Save_Waiter_UgradePrems();
     virtual void Save_Worker_UgradePrems();
 
+    /// Writes every kind asked for and waits until its file is on the disk.
+    void flushSaves();
+
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    ~LevelDataHolder_ForDatabase() override;
+
     // Called by the level root on its first frame, in this order.
     virtual void ReadData_Unlcok();
     virtual void ReadData_Upgrade();
@@ -76,8 +92,13 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
 
   private:
     void save(Kind kind);
-    /// Fills the kind's record list from the stations and returns the file's text.
-    std::string compose(Kind kind);
+    /// Writes (hands over to the writer) every kind asked for since the last time.
+    void writeAsked();
+    void write(Kind kind);
+    /// Takes in the outcome of the writer's finished writes: counts, failure lines.
+    void collect();
+    /// Fills the kind's record list from the stations and writes the file's text into `out`.
+    void compose(Kind kind, std::string& out);
     void read(Kind kind);
     /// Applies the records of a parsed file; "" or why the file is unusable (then nothing is
     /// applied).
@@ -89,7 +110,13 @@ class LevelDataHolder_ForDatabase : public Helper_Systems::Singleton<LevelDataHo
     /// The level index whose files were read; every save of this level goes to them.
     int fileIndex_ = 0;
     bool readAny_ = false;
-    /// The text last written for each kind (and to which file), so an unchanged save is skipped.
+    bool asked_[kKinds] = {};
+    bool anyAsked_ = false;
+    /// The text last handed over for each kind (and for which file), so an unchanged save is
+    /// skipped.
     std::string written_[kKinds];
     std::string lastWrittenName_[kKinds];
+    std::string scratch_;  // the text being composed, reused
+    std::unique_ptr<ProgressFileWriter> writer_;
+    std::filesystem::path folder_;
 };

@@ -31,7 +31,8 @@ namespace {
 constexpr int32_t kStart = 1000000;  // the cooker's price in the child: a long way to count down
 
 /// The child: opens level 1 on the data folder, reports the cooker's restored price, then pays
-/// one coin after another, saving after each and reporting each finished save.
+/// one coin after another, saving after each (flushed to the disk) and reporting each finished
+/// save.
 [[noreturn]] void payForever(const std::filesystem::path& dir, int fd) {
     bh::Context context;
     bh::Log::setLevel(bh::LogLevel::Off);
@@ -52,6 +53,7 @@ constexpr int32_t kStart = 1000000;  // the cooker's price in the child: a long 
         cooker->Area_Unlock_Cost -= 1;
         holder->Save_UnlockPrems();
         if (i % 3 == 0) holder->Save_UgradePrems();
+        holder->flushSaves();  // on the disk from here: a finished save
         v = cooker->Area_Unlock_Cost;
         if (::write(fd, &v, sizeof v) != sizeof v) _exit(6);
     }

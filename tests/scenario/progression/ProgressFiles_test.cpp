@@ -33,7 +33,12 @@ class ProgressFiles : public ProgressionScene {
         bh::PlayerPrefs::close();
     }
     LevelDataHolder_ForDatabase& holder() const { return *LevelDataHolder_ForDatabase::Instance(); }
-    std::string file(const std::string& name) const { return dir.read(name); }
+    /// A progress file as it is on the disk once every save asked for has been written.
+    std::string file(const std::string& name) const {
+        if (LevelDataHolder_ForDatabase* h = LevelDataHolder_ForDatabase::Instance())
+            h->flushSaves();
+        return dir.read(name);
+    }
     /// Files kept aside under `name`.
     std::vector<std::string> aside(const std::string& name) const {
         return dir.filesStartingWith(name + ".corrupt-");
@@ -180,6 +185,7 @@ TEST_F(ProgressFiles, ABaseNameThatIsNoPlainNameFallsBackToTheDefault) {
     frame();
     runUntil([&] { return levelRoot()->startSequencesCount > 0; }, 30);
     runFor(2.5);
+    holder().flushSaves();
     EXPECT_TRUE(dir.has("AreaStatusFile_Unlock_0.json"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / ".." / ".." / "outside_0.json"));
     ASSERT_EQ(log.lines.size(), 1u);
@@ -231,6 +237,7 @@ TEST_F(ProgressFiles, AFailedWriteIsLoggedOnceKeepsTheLastFileAndTheGameGoesOn) 
     ASSERT_TRUE(payUntil(
         tablePad(2), [&] { return tablePad(2).CurrentCost <= 60; }, 10));
     runFor(1);
+    holder().flushSaves();  // the writes are done off the main thread: their outcome is in
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("AreaStatusFile_Unlock_1.json not saved"), std::string::npos)
         << log.lines[0];
@@ -238,6 +245,7 @@ TEST_F(ProgressFiles, AFailedWriteIsLoggedOnceKeepsTheLastFileAndTheGameGoesOn) 
     ASSERT_TRUE(payUntil(
         tablePad(2), [&] { return tablePad(2).CurrentCost <= 50; }, 10));
     runFor(1);
+    holder().flushSaves();
     EXPECT_TRUE(log.contains("AreaStatusFile_Unlock_1.json saved again"));
     nlohmann::json doc = nlohmann::json::parse(file("AreaStatusFile_Unlock_1.json"));
     EXPECT_EQ(doc["Items"][1]["Area_Unlock_Cost"], tablePad(2).CurrentCost);
