@@ -84,6 +84,7 @@ void Bot::newLevel() {
     record_.scene = level_.sceneName();
     dismissed_.clear();
     padStates_.clear();
+    shunned_.clear();
     for (const bh::Ref<Table_Base>& t : level_.tables())
         if (t) dismissed_[t.get()] = t->groupsDismissed();
     lastCash_ = cash();
@@ -217,6 +218,11 @@ void Bot::avoidPads() {
 void Bot::choose() {
     offers_.clear();
     for (auto& s : stations_) s->offer(level_, offers_);
+    const double now = world_.time().time;
+    std::erase_if(offers_, [&](const BotErrand& e) {
+        auto it = shunned_.find(e.place.get());
+        return it != shunned_.end() && it->second > now;
+    });
     auto best =
         std::max_element(offers_.begin(), offers_.end(),
                          [](const BotErrand& a, const BotErrand& b) { return a.score < b.score; });
@@ -226,9 +232,11 @@ void Bot::choose() {
         doing_ = "waiting for work";
         return;
     }
-    // A walk under way is changed only for something clearly better.
+    // A walk under way goes on while its purpose holds, unless something of a clearly higher
+    // kind comes up (coins, a pad to pay): scores that fall with the distance would otherwise
+    // turn the player back and forth between two far places.
     if (busy_ && !there_ && errand_.place == best->place.get()) return;
-    if (busy_ && best->score < errand_.score + 10) return;
+    if (busy_ && (!errand_.stay || errand_.stay()) && best->score < errand_.score + 25) return;
     errand_ = *best;
     busy_ = true;
     there_ = false;
@@ -280,9 +288,11 @@ void Bot::update() {
             there_ = true;
             since_ = now;
             steering_.stop();
-        } else if (now - since_ > 60) {
-            busy_ = false;  // no way there: think again
+        } else if (now - since_ > 30) {
+            // No way there: think again, and leave that place alone for a minute.
+            busy_ = false;
             steering_.stop();
+            shunned_[errand_.place.get()] = now + 60;
         }
         return;
     }

@@ -74,8 +74,9 @@ class Bot {
     std::string doing_ = "starting";
     BotRecord record_;
     std::vector<BotRecord> finished_;
-    std::map<const void*, int> dismissed_;  // each table's groups sent out so far
-    std::map<const void*, int> padStates_;  // each pad's area state or ladder level
+    std::map<const void*, int> dismissed_;   // each table's groups sent out so far
+    std::map<const void*, int> padStates_;   // each pad's area state or ladder level
+    std::map<const void*, double> shunned_;  // places it found no way to, until when
     int lastCash_ = 0;
     bool startPressed_ = false;
 };

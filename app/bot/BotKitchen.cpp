@@ -46,11 +46,11 @@ void BotKitchen::offer(const BotLevel& level, std::vector<BotErrand>& out) {
                            },
                            15});
         }
-        // Products off its tray, as many as the orders want and one more.
+        // Products off its tray, as many as the orders want.
         ProductionArea_Bricks* tray = d->productionArea_Bricks.get();
         if (!open(tray) || tray->CurrentActive_Products <= 0 || room <= 0) continue;
         const RawMaterial kind = tray->productKind();
-        if (level.carried(kind) > level.wanted(kind)) continue;
+        if (level.carried(kind) >= level.wanted(kind)) continue;
         bh::Ref<ProductionArea_Bricks> ref = tray;
         const BotLevel* lv = &level;
         out.push_back(

@@ -9,6 +9,7 @@
 #include "game/progression/NewUnlockSystem.h"
 #include "game/progression/Player_Upgrade_System.h"
 #include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_WorkerAI.h"
 
 namespace app {
 
@@ -31,16 +32,15 @@ void BotPurse::offer(const BotLevel& level, std::vector<BotErrand>& out) {
     if (!wallet) return;
     const int cash = wallet->CashAmount;
     // What is still closed: primary areas (cookers, tables), then the helpers' hire pads.
-    // The first helper is worth its price on any level; more of them only pay back over
-    // longer than a level lasts.
-    bool primaryLeft = false, hired = false;
+    bool primaryLeft = false, hireLeft = false;
     for (const bh::Ref<PayPad_Base>& r : level.pads()) {
         PayPad_Base* p = r.get();
         auto* u = p ? dynamic_cast<NewUnlockSystem*>(p) : nullptr;
         UnlockedParameters_Base* a = u ? u->unlockedParameters.get() : nullptr;
         if (!a) continue;
-        if (a->IsPrimaryUnlockable && payable(*p)) primaryLeft = true;
-        if (!a->IsPrimaryUnlockable && a->AreaStatus == Status::Unlocked) hired = true;
+        if (!payable(*p)) continue;
+        if (a->IsPrimaryUnlockable) primaryLeft = true;
+        if (dynamic_cast<UnlockedParameters_WorkerAI*>(a)) hireLeft = true;
     }
     // The seats of the open tables: a stack smaller than that makes the player walk twice.
     int seats = 0;
@@ -62,14 +62,17 @@ void BotPurse::offer(const BotLevel& level, std::vector<BotErrand>& out) {
         e.maxStay = 60;
         const float d = level.distanceTo(p->object());
         if (dynamic_cast<LevelComplete_System*>(p)) {
-            if (primaryLeft) continue;
+            if (primaryLeft || hireLeft) continue;
             e.what = "completing the level";
             e.score = 85;
             e.kind = BotErrand::Kind::Complete;
         } else if (auto* u = dynamic_cast<NewUnlockSystem*>(p)) {
             UnlockedParameters_Base* area = u->unlockedParameters.get();
             const bool primary = area && area->IsPrimaryUnlockable;
-            if (!primary && (primaryLeft || hired)) continue;
+            // Box workers take the long walks to the pile; waiters would serve the tables the
+            // player serves better itself, and leave its stack full of what nobody wants.
+            if (!primary && (primaryLeft || !dynamic_cast<UnlockedParameters_WorkerAI*>(area)))
+                continue;
             e.what = "unlocking " + (area ? area->object().name : p->object().name);
             e.score = (primary ? 82 : 80) - 0.1 * d;
             e.kind = BotErrand::Kind::Unlock;

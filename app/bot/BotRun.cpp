@@ -39,8 +39,11 @@ std::string statusOf(const Bot& bot, double now) {
 
 BotRun::BotRun(App& app) : app_(app) {}
 
-uint64_t BotRun::stateHash(bh::World& world) {
+uint64_t BotRun::stateHash(bh::World& world, const std::string& extra) {
     uint64_t h = 1469598103934665603ull;
+    const int64_t frames = world.time().frameCount;
+    h = mix(h, &frames, sizeof frames);
+    h = mix(h, extra.data(), extra.size());
     world.forEachObject([&](bh::Object& o) {
         h = mix(h, o.name.data(), o.name.size());
         bool active = o.activeSelf();
@@ -159,11 +162,14 @@ int BotRun::run(std::ostream& out, std::ostream& err) {
         }
     }
     clearStatus();
+    std::string records;
+    for (const BotRecord& r : bot.finished()) records += r.toJson().dump();
+    records += bot.playing().toJson().dump();
     nlohmann::json summary{{"bot", code == 0 ? "done" : "stopped"},
                            {"time", world.time().time},
                            {"levels", bot.finished().size()},
                            {"seed", o.seed},
-                           {"hash", std::to_string(stateHash(world))}};
+                           {"hash", std::to_string(stateHash(world, records))}};
     out << summary.dump() << "\n";
     if (trace) trace << nlohmann::json{{"summary", summary}}.dump() << "\n";
     return code;

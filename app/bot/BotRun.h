@@ -25,9 +25,10 @@ class BotRun {
     /// The longest a level may take before the run gives up on it: simulated seconds.
     static constexpr double kLevelLimit = 45 * 60;
 
-    /// A hash of every object's name, activity and transform, in hierarchy order: two runs
-    /// that did the same end with the same hash.
-    static uint64_t stateHash(bh::World& world);
+    /// A hash of the clock and of every object's name, activity and transform, in hierarchy
+    /// order, and of `extra` (the level records): two runs that did the same end with the same
+    /// hash.
+    static uint64_t stateHash(bh::World& world, const std::string& extra = "");
 
   private:
     App& app_;
