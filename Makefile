@@ -11,7 +11,7 @@ FUZZ_TARGETS ?=
 FUZZ_RUNS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-asan bench clean format fuzz
+.PHONY: deps configure build play test test-asan bench clean format fuzz report
 
 deps:
 	@scripts/install-deps
@@ -46,6 +46,14 @@ fuzz:
 		-DBUNHOUSE_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The balancing report: the bot plays levels 1 to 5 with its trace, then the plots and the page
+# (REPORT_DIR/report.md).
+REPORT_DIR ?= $(BUILD)/report
+report: build
+	@scripts/install-deps report
+	@$(BUILD)/app/bunhouse --bot --levels 1-5 --report $(REPORT_DIR)
+	@python3 -B tools/balance_report.py $(REPORT_DIR)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

@@ -287,7 +287,7 @@ LEVELS = {
                       ("Furniture_Bin", "Bin", [11.5, 0, 3]),
                       ("Furniture_Plant", "Plant_1", [-11.8, 0, -7.8]),
                       ("Furniture_Plant", "Plant_2", [11.8, 0, -7.8])]},
-    5: {"size": (30, 24), "cost": 100,
+    5: {"size": (30, 24), "cost": 60,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 4]),
                       ("Furniture_Counter", "Counter_2", [-7, 0, 4]),
                       ("Furniture_Counter", "Counter_3", [7, 0, 4]),

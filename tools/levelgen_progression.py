@@ -21,14 +21,14 @@ COOKER_PRICES = {
     2: [0, 30, 60],
     3: [0, 35, 70],
     4: [0, 25, 45],
-    5: [0, 15, 20, 25],
+    5: [0, 10, 15, 20],
 }
 TABLE_PRICES = {
     1: [20],
     2: [0, 20, 45],
     3: [0, 25, 50],
     4: [0, 20, 35],
-    5: [0, 10, 15, 20, 25, 30],
+    5: [0, 10, 10, 15, 15, 20],
 }
 
 # The player's carrying ladder: items carried at each level, and the price of the next one.
