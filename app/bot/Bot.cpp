@@ -8,6 +8,7 @@
 #include "app/bot/BotDining.h"
 #include "app/bot/BotKitchen.h"
 #include "app/bot/BotPurse.h"
+#include "app/bot/BotSite.h"
 #include "app/bot/BotTutorial.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -49,6 +50,7 @@ Bot::Bot(bh::World& world, uint64_t seed) : world_(world), random_(seed ^ 0xb07b
     stations_.push_back(std::make_unique<BotDining>());
     stations_.push_back(std::make_unique<BotPurse>());
     stations_.push_back(std::make_unique<BotKitchen>());
+    stations_.push_back(std::make_unique<BotSite>());
 }
 
 void Bot::addStation(std::unique_ptr<BotStation> station) {

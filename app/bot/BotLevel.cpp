@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/construction/Construction_RequiredMaterial.h"
 #include "game/core/Item.h"
 #include "game/core/ReferenceManager.h"
 #include "game/dining/Order.h"
@@ -44,6 +45,7 @@ bool BotLevel::scan(bh::World& world) {
         if (auto* d = o.getComponent<DropArea_Boxes>()) drops_.push_back(d);
         if (auto* t = o.getComponent<Table_Base>()) tables_.push_back(t);
         if (auto* p = o.getComponent<PayPad_Base>()) pads_.push_back(p);
+        if (auto* z = o.getComponent<Construction_RequiredMaterial>()) zones_.push_back(z);
         return true;
     });
     return true;
@@ -72,14 +74,17 @@ int BotLevel::room() const {
 }
 
 int BotLevel::wanted(RawMaterial kind) const {
-    Order_Management_System* queue = Order_Management_System::Instance();
-    if (!queue) return 0;
     int n = 0;
-    for (const bh::Ref<Order_UI_Manager>& r : queue->orders) {
-        if (!r) continue;
-        for (const Order& line : r->orders)
-            if (line.rawMaterial == kind) n += line.Quantity;
-    }
+    Order_Management_System* queue = Order_Management_System::Instance();
+    if (queue)
+        for (const bh::Ref<Order_UI_Manager>& r : queue->orders) {
+            if (!r) continue;
+            for (const Order& line : r->orders)
+                if (line.rawMaterial == kind) n += line.Quantity;
+        }
+    for (const bh::Ref<Construction_RequiredMaterial>& z : zones_)
+        if (z && z->object().activeInHierarchy() && z->requiredMaterialType == kind)
+            n += z->required_Mat_Quantity;
     return n;
 }
 

@@ -21,6 +21,7 @@ class PayPad_Base;
 class ProductionArea_Boxes;
 class ProductReciever_Base;
 class Table_Base;
+class Construction_RequiredMaterial;
 
 namespace app {
 
@@ -40,6 +41,8 @@ class BotLevel {
     const std::vector<bh::Ref<DropArea_Boxes>>& drops() const { return drops_; }
     const std::vector<bh::Ref<Table_Base>>& tables() const { return tables_; }
     const std::vector<bh::Ref<PayPad_Base>>& pads() const { return pads_; }
+    /// The construction sites' material zones.
+    const std::vector<bh::Ref<Construction_RequiredMaterial>>& zones() const { return zones_; }
     int number() const { return number_; }  ///< 1 to 5
     const std::string& sceneName() const { return scene_; }
 
@@ -47,7 +50,8 @@ class BotLevel {
     int carried(RawMaterial kind) const;
     /// Free places in the player's stack.
     int room() const;
-    /// Items of `kind` the queued tables' open lines still want, less what is on its way.
+    /// Items of `kind` the queued tables' open lines still want, and the bricks the open
+    /// material zones of a construction site still take.
     int wanted(RawMaterial kind) const;
     /// Metres across the floor from the player to `o`.
     float distanceTo(const bh::Object& o) const;
@@ -64,6 +68,7 @@ class BotLevel {
     std::vector<bh::Ref<DropArea_Boxes>> drops_;
     std::vector<bh::Ref<Table_Base>> tables_;
     std::vector<bh::Ref<PayPad_Base>> pads_;
+    std::vector<bh::Ref<Construction_RequiredMaterial>> zones_;
     int number_ = 0;
     std::string scene_;
 };
