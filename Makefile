@@ -50,10 +50,12 @@ fuzz:
 # The balancing report: the bot plays levels 1 to 5 with its trace, then the plots and the page
 # (REPORT_DIR/report.md).
 REPORT_DIR ?= $(BUILD)/report
+# Debian's matplotlib is for the system interpreter, whatever python3 comes first on PATH.
+REPORT_PYTHON ?= /usr/bin/python3
 report: build
 	@scripts/install-deps report
 	@$(BUILD)/app/bunhouse --bot --levels 1-5 --report $(REPORT_DIR)
-	@python3 -B tools/balance_report.py $(REPORT_DIR)
+	@$(REPORT_PYTHON) -B tools/balance_report.py $(REPORT_DIR)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

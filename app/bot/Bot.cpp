@@ -16,11 +16,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIButton.h"
 #include "game/core/ReferenceManager.h"
+#include "game/dining/Order_Management_System.h"
 #include "game/dining/Table_Base.h"
 #include "game/economy/CoinStackTrigger.h"
 #include "game/economy/GameplayCurrency.h"
+#include "game/economy/GarbageSystem.h"
 #include "game/level/LevelComplete_System.h"
 #include "game/level/Level_Base.h"
+#include "game/player/ProductReciever_Base.h"
+#include "game/production/ProductionArea_Boxes.h"
 #include "game/progression/NewUnlockSystem.h"
 #include "game/progression/PayPad_Base.h"
 #include "game/progression/UnlockedParameters_Base.h"
@@ -59,6 +63,23 @@ void Bot::addStation(std::unique_ptr<BotStation> station) {
 
 bh::Vec3 Bot::position() const {
     return level_.player() ? level_.player()->position() : bh::Vec3{};
+}
+
+std::string Bot::why() const {
+    if (!level_.current()) return "no level";
+    std::string s;
+    if (ProductionArea_Boxes* p = level_.pile())
+        s += "pile " + std::to_string(p->CurrentActive_Products) +
+             (p->object().activeInHierarchy() ? "" : " (hidden)");
+    if (ProductReciever_Base* st = level_.stack())
+        s += ", carried " + std::to_string(st->curently_Product_In_Player) + "/" +
+             std::to_string(st->CurrentRecievingCapacity);
+    if (Order_Management_System* q = Order_Management_System::Instance())
+        s += ", queued " + std::to_string(q->orders.size());
+    int coins = 0;
+    for (const bh::Ref<Table_Base>& t : level_.tables()) coins += t && t->coinStack() ? 1 : 0;
+    s += ", coin stacks " + std::to_string(coins);
+    return s;
 }
 
 int Bot::cash() const {
@@ -228,6 +249,15 @@ void Bot::choose() {
     auto best =
         std::max_element(offers_.begin(), offers_.end(),
                          [](const BotErrand& a, const BotErrand& b) { return a.score < b.score; });
+    // A full stack that no errand takes from goes into the bin, whatever it holds.
+    if (best == offers_.end() && level_.room() <= 0 && level_.bin() &&
+        level_.bin()->object().activeInHierarchy()) {
+        const BotLevel* lv = &level_;
+        offers_.push_back(
+            {"the bin (nothing takes what it carries)", &level_.bin()->object(), 20,
+             [lv] { return lv->stack() && lv->stack()->curently_Product_In_Player > 0; }, 10});
+        best = offers_.begin();
+    }
     if (best == offers_.end()) {
         if (busy_ || doing_.rfind("waiting", 0) != 0) steering_.stop();
         busy_ = false;

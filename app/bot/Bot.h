@@ -35,6 +35,8 @@ class Bot {
 
     /// What it is doing now, for the status line.
     const std::string& doing() const { return doing_; }
+    /// What the level offers the player now, for the trace: the pile, the stack, the queue.
+    std::string why() const;
     /// The records of the levels finished so far, oldest first.
     const std::vector<BotRecord>& finished() const { return finished_; }
     /// The level being played (level 0 when none).

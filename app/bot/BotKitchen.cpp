@@ -32,7 +32,7 @@ void BotKitchen::offer(const BotLevel& level, std::vector<BotErrand>& out) {
     for (const bh::Ref<DropArea_Boxes>& r : level.drops()) {
         DropArea_Boxes* d = r.get();
         if (!open(d)) continue;
-        rowRoom += freeSlots(*d);
+        if (!d->IsActiveProductsAtMax()) rowRoom += std::max(1, freeSlots(*d));
         // Boxes into this cooker's row.
         if (boxes > 0 && !d->IsActiveProductsAtMax()) {
             bh::Ref<DropArea_Boxes> ref = d;
@@ -63,17 +63,20 @@ void BotKitchen::offer(const BotLevel& level, std::vector<BotErrand>& out) {
              },
              12});
     }
-    // Boxes from the pile, as many as the rows take.
+    // Boxes from the pile, as many as the rows take, and two places left for products: a stack
+    // full of boxes beside full rows and full trays would hold the kitchen up for good.
     ProductionArea_Boxes* pile = level.pile();
-    if (open(pile) && pile->CurrentActive_Products > 0 && room > 0 && boxes < rowRoom) {
+    const int capacity = level.stack() ? level.stack()->CurrentRecievingCapacity : 0;
+    const int boxLimit = std::min(rowRoom, std::max(1, capacity - 2));
+    if (open(pile) && pile->CurrentActive_Products > 0 && room > 0 && boxes < boxLimit) {
         bh::Ref<ProductionArea_Boxes> ref = pile;
         const BotLevel* lv = &level;
         out.push_back({"boxes from the pile", &pile->object(),
-                       45 + std::min(room, rowRoom - boxes) - level.distanceTo(pile->object()),
-                       [ref, lv, rowRoom] {
+                       45 + std::min(room, boxLimit - boxes) - level.distanceTo(pile->object()),
+                       [ref, lv, boxLimit] {
                            ProductionArea_Boxes* p = ref.get();
                            return p && p->CurrentActive_Products > 0 && lv->room() > 0 &&
-                                  lv->carried(RawMaterial::Box) < rowRoom;
+                                  lv->carried(RawMaterial::Box) < boxLimit;
                        },
                        12});
     }

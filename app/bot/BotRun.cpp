@@ -146,6 +146,7 @@ int BotRun::run(std::ostream& out, std::ostream& err) {
                                     {"unlocks", r.unlocks.size()},
                                     {"upgrades", r.upgrades.size()},
                                     {"doing", bot.doing()},
+                                    {"why", bot.why()},
                                     {"at",
                                      {std::round(bot.position().x * 100) / 100,
                                       std::round(bot.position().z * 100) / 100}},
