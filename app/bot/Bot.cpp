@@ -15,6 +15,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIButton.h"
+#include "game/core/Item.h"
 #include "game/core/ReferenceManager.h"
 #include "game/dining/Order_Management_System.h"
 #include "game/dining/Table_Base.h"
@@ -79,6 +80,13 @@ std::string Bot::why() const {
     int coins = 0;
     for (const bh::Ref<Table_Base>& t : level_.tables()) coins += t && t->coinStack() ? 1 : 0;
     s += ", coin stacks " + std::to_string(coins);
+    s += level_.bin() ? (level_.bin()->object().activeInHierarchy() ? ", bin" : ", bin hidden")
+                      : ", no bin";
+    if (ProductReciever_Base* st = level_.stack()) {
+        s += ", holds";
+        for (const bh::Ref<Item>& r : st->AllProductsAvalible)
+            if (r) s += " " + std::to_string(static_cast<int>(r->rawMaterial));
+    }
     return s;
 }
 
@@ -287,6 +295,12 @@ void Bot::update() {
         steering_.stop();
         if (!level_.scan(world_)) return;
         newLevel();
+        scannedAt_ = world_.time().time;
+    } else if (world_.time().time - scannedAt_ > 10) {
+        // Again now and then: a level just loaded wires some of its references (the bin) a
+        // few frames after its root is there.
+        scannedAt_ = world_.time().time;
+        level_.scan(world_);
     }
     track();
     LevelComplete_System* end = level_.root()->levelComplete_System.get();

@@ -65,6 +65,7 @@ class Bot {
     BotSteering steering_;
     BotMap map_;
     double mapBuilt_ = -1e9;  // simulated time of the last map
+    double scannedAt_ = 0;    // ... and of the last look for the level's parts
     std::vector<std::unique_ptr<BotStation>> stations_;
     std::vector<BotErrand> offers_;
     BotErrand errand_;
