@@ -247,7 +247,7 @@ LEVELS = {
                       ("Furniture_Pallet", "BoxPallet", [-4.5, 0, 5]),
                       ("Furniture_Plant", "Plant_1", [-5.8, 0, -4.8]),
                       ("Furniture_Plant", "Plant_2", [5.8, 0, -4.8])]},
-    2: {"size": (18, 18), "cost": 180,
+    2: {"size": (18, 18), "cost": 150,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 2.5]),
                       ("Furniture_Machine", "Cooker_1_Machine", [-2, 0, 7.5]),
                       ("Furniture_Machine", "Cooker_2_Machine", [2, 0, 7.5]),
