@@ -19,7 +19,7 @@ define run_ctest
 	@$(2) ctest --test-dir $(1) --output-on-failure -j $$(($(JOBS) + $(TEST_WAITERS))) --resource-spec-file $(abspath $(1))/cpus.json
 endef
 
-.PHONY: deps configure build play test test-asan bench bench-peer clean format fuzz
+.PHONY: deps configure build play test test-asan bench bench-peer clean format fuzz report
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,16 @@ fuzz:
 		-DBUNHOUSE_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The balancing report: the bot plays levels 1 to 5 with its trace, then the plots and the page
+# (REPORT_DIR/report.md).
+REPORT_DIR ?= $(BUILD)/report
+# Debian's matplotlib is for the system interpreter, whatever python3 comes first on PATH.
+REPORT_PYTHON ?= /usr/bin/python3
+report: build
+	@scripts/install-deps report
+	@$(BUILD)/app/bunhouse --bot --levels 1-5 --report $(REPORT_DIR)
+	@$(REPORT_PYTHON) -B tools/balance_report.py $(REPORT_DIR)
 
 # perf (scripts/install-deps bench) comes with it, for profiling the benchmarks.
 bench: build

@@ -51,6 +51,12 @@ const char* usageText() {
            "  --network STATE      internet reachability: online, offline or system (default)\n"
            "  --ads-script FILE    how the ad mediation stand-in fills, fails and is answered\n"
            "                       (rules one a line; see docs/ads.md)\n"
+           "  --bot                headless, the autoplay bot at the joystick: plays the levels,\n"
+           "                       prints one JSON line per level (a status line on a terminal)\n"
+           "  --levels A-B         the levels the bot plays (default 1-5)\n"
+           "  --report DIR         the bot writes its JSON-lines trace into DIR\n"
+           "  --hours H            the bot plays the level cycle for H simulated hours, checking\n"
+           "                       the game's books every simulated second\n"
            "  --rebuild-gather-lists SCENE OUT\n"
            "                       authoring: rebuild a level's gather-able lists, write OUT\n";
 }
@@ -171,12 +177,51 @@ bool parseAll(const std::vector<std::string>& args, Options& o, std::string& err
                 return false;
             }
             o.network = v == "system" ? "" : v;
+        } else if (a == "--bot") {
+            o.bot = o.headless = true;
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            size_t dash = v.find('-');
+            bool ok = dash != std::string::npos && toInt(v.substr(0, dash), o.firstLevel) &&
+                      toInt(v.substr(dash + 1), o.lastLevel);
+            if (dash == std::string::npos && toInt(v, o.firstLevel)) {
+                o.lastLevel = o.firstLevel;
+                ok = true;
+            }
+            if (!ok || o.firstLevel < 1 || o.lastLevel > 5 || o.firstLevel > o.lastLevel) {
+                error = "--levels needs A-B with 1 <= A <= B <= 5, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--report") {
+            if (!value(o.reportDir)) return false;
+            if (o.reportDir.empty()) {
+                error = "--report needs a folder, got \"\"";
+                return false;
+            }
+        } else if (a == "--hours") {
+            double d;
+            if (!value(v)) return false;
+            if (!toDouble(v, d) || d <= 0 || d > 1000) {
+                error =
+                    "--hours needs a number of simulated hours above 0 and at most 1000, got \"" +
+                    v + "\"";
+                return false;
+            }
+            o.hours = d;
         } else if (a == "--ads-script") {
             if (!value(o.adsScript)) return false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
         }
+    }
+    if ((o.firstLevel != 1 || o.lastLevel != 5 || !o.reportDir.empty() || o.hours) && !o.bot) {
+        error = "--levels, --report and --hours go with --bot";
+        return false;
+    }
+    if (o.bot && (o.driver || o.seconds)) {
+        error = "--bot plays by itself: not with --driver or --seconds";
+        return false;
     }
     return true;
 }

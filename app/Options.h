@@ -36,7 +36,11 @@ struct Options {
     std::string meminfo;                     ///< a memory report read instead of /proc/meminfo
     std::string network;                     ///< "online" or "offline": scripted reachability
     std::string adsScript;  ///< the ad mediation stand-in's rules (sdk/mediation/MediationScript.h)
-    std::string driverScript;  ///< driver commands run before the rest (answers discarded)
+    bool bot = false;       ///< the autoplay bot plays (headless)
+    int firstLevel = 1, lastLevel = 5;  ///< --levels A-B
+    std::string reportDir;              ///< the bot's trace goes here (empty: none)
+    std::optional<double> hours;        ///< a soak: the level cycle for this many simulated hours
+    std::string driverScript;           ///< driver commands run before the rest (answers discarded)
     /// A run with nobody to press the privacy screen's Accept: --accept-terms, --seconds,
     /// headless without the driver, --bench-render.
     bool acceptsTermsItself() const {

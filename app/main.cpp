@@ -1,4 +1,6 @@
 // bunhouse: the game, in a window or headless.
+#include <stdlib.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -6,6 +8,7 @@
 #include "app/App.h"
 #include "app/AuthorTools.h"
 #include "app/CheckScenes.h"
+#include "app/bot/BotRun.h"
 #ifdef BUNHOUSE_HAS_DESKTOP
 #include "app/desktop/Desktop.h"
 #endif
@@ -30,6 +33,30 @@ int main(int argc, char** argv) {
         if (!options.assetsDir.empty()) context.assets().setRoot(options.assetsDir);
         if (options.checkScenes) return app::checkScenes(context, std::cout);
         return app::rebuildGatherLists(context, options.authorScene, options.authorOut, std::cout);
+    }
+    if (options.bot) {
+        // The bot plays its levels from the start: with no --data-dir, in a fresh folder of its
+        // own, so a player's progress is never touched.
+        std::filesystem::path fresh;
+        if (options.dataDir.empty()) {
+            std::string tmpl =
+                (std::filesystem::temp_directory_path() / "bunhouse-bot-XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) {
+                std::cerr << "bunhouse: cannot make a data folder for the bot\n";
+                return 1;
+            }
+            fresh = tmpl;
+            options.dataDir = tmpl;
+        }
+        if (options.level == 0) options.level = options.firstLevel;
+        int code = 1;
+        {
+            app::App game(options);
+            if (game.init() && game.startGame()) code = app::BotRun(game).run(std::cout, std::cerr);
+        }
+        std::error_code ec;
+        if (!fresh.empty()) std::filesystem::remove_all(fresh, ec);
+        return code;
     }
     app::App game(options);
     if (!game.init()) return 1;

@@ -14,23 +14,25 @@ LAYER_STATIONS = 11
 # Prices of the areas each level opens later, by area: 0 means open from the start. Level 1
 # opens nothing: its first cooker and table are the tutorial's first purchases, paid with the
 # gift stack's 50.
+# Balanced with the autoplay bot (`make report`): a good player opens every area and finishes
+# a level in 8 to 20 minutes; a guest pays 5.
 COOKER_PRICES = {
     1: [20],
-    2: [0, 120, 250],
-    3: [0, 150, 300],
-    4: [0, 200, 350],
-    5: [0, 250, 400, 600],
+    2: [0, 30, 60],
+    3: [0, 35, 70],
+    4: [0, 25, 45],
+    5: [0, 10, 15, 20],
 }
 TABLE_PRICES = {
     1: [20],
-    2: [0, 80, 150],
-    3: [0, 100, 200],
-    4: [0, 120, 250],
-    5: [0, 150, 250, 350, 500, 650],
+    2: [0, 20, 45],
+    3: [0, 25, 50],
+    4: [0, 20, 35],
+    5: [0, 10, 10, 15, 15, 20],
 }
 
 # The player's carrying ladder: items carried at each level, and the price of the next one.
-PLAYER_STEPS = [(5, 40), (7, 90), (9, 160), (11, 0)]
+PLAYER_STEPS = [(5, 20), (7, 40), (9, 80), (11, 0)]
 
 PAD_SIZE = 1.1       # metres, a pad's square tile
 PAD_HEIGHT = 0.04

@@ -24,7 +24,7 @@ WORKER_POINT = [-1.0, 0, -2.5]
 # Hired helpers of each level: waiters and box workers, by hire price. Levels 2 to 4 share the
 # progress files of the level index after the fifth, so they have the same helpers.
 WAITER_PRICES = {2: [120, 250], 3: [150, 300], 4: [200, 350], 5: [250, 400]}
-BOX_WORKER_PRICES = {2: [150], 3: [200], 4: [250], 5: [300]}
+BOX_WORKER_PRICES = {2: [60], 3: [60], 4: [60], 5: [40]}
 # Carrying ladders: items carried at each level, and the price of the next level.
 WAITER_STEPS = [(3, 80), (4, 160), (5, 0)]
 BOX_WORKER_STEPS = [(3, 80), (4, 160), (6, 0)]

@@ -58,7 +58,7 @@ class Session {
     std::unique_ptr<app::App> game_;
 };
 
-const int kCosts[] = {400, 900, 1600, 2600, 4000};
+const int kCosts[] = {160, 150, 170, 150, 60};
 
 }  // namespace
 

@@ -33,13 +33,14 @@ std::vector<nlohmann::json> session(const fs::path& dir, const std::string& comm
     return answers;
 }
 
-const char* kPads[] = {"CookerPad_2", "TablePad_2", "CookerUpgradePad_1", "PlayerUpgradePad",
-                       "BoxPileUpgradePad"};
+// The second is paid only in part: a waiter's hire pad, the dearest of the level.
+const char* kPads[] = {"Pads/CookerPad_2", "Staff/WaiterPad_2", "Pads/CookerUpgradePad_1",
+                       "Pads/PlayerUpgradePad", "Pads/BoxPileUpgradePad"};
 
 /// The state read back after each start: the pads, the ladders, the shelves, the balance.
 std::string readBack() {
     std::string c;
-    for (const char* p : kPads) c += std::string("pad Level_02/Level/Pads/") + p + "\n";
+    for (const char* p : kPads) c += std::string("pad Level_02/Level/") + p + "\n";
     c += "upgrades\n";
     for (const char* s : {"BoxPile", "Cooker_1/Tray", "Cooker_2/Tray", "Cooker_1/DropArea"})
         c += std::string("station Level_02/Level/") + s + "\n";
@@ -82,7 +83,7 @@ TEST(ProgressDriver, UnlockUpgradeQuitAndStartAgainReadsEverythingBackTheSame) {
         "run 5\n"
         "walkto Level_02/Level/Pads/PlayerUpgradePad\n"
         "run 0.5\n"
-        "walkto Level_02/Level/Pads/TablePad_2\n"
+        "walkto Level_02/Level/Staff/WaiterPad_2\n"
         "run 0.4\n"
         "walkto Level_02/Level/Furniture/Counter\n"
         "run 2\n";
@@ -90,10 +91,10 @@ TEST(ProgressDriver, UnlockUpgradeQuitAndStartAgainReadsEverythingBackTheSame) {
     size_t reads = first.size() - (std::size(kPads) + 1 + 4 + 2);
     for (const nlohmann::json& a : first) ASSERT_EQ(a["ok"], true) << a.dump().substr(0, 300);
     // What the first session did: cooker 2 bought, the tray and the player upgraded, the
-    // table's pad partly paid.
+    // waiter's pad partly paid.
     EXPECT_EQ(first[reads]["pad"]["areaStatus"], "Unlocked") << first[reads];
     EXPECT_EQ(first[reads + 1]["pad"]["areaStatus"], "Locked");
-    EXPECT_LT(first[reads + 1]["pad"]["remaining"], 80);
+    EXPECT_LT(first[reads + 1]["pad"]["remaining"], 250);
     EXPECT_EQ(first[reads + 2]["pad"]["level"], 1);
     EXPECT_GE(first[reads + 3]["pad"]["level"], 1);
     EXPECT_LT(first[reads + 9]["balance"], 5000);

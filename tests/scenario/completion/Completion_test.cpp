@@ -107,17 +107,20 @@ TEST_F(Completion, TheRemainingPriceSurvivesARestartAndGoesWithTheCompletion) {
     start(2);
     const std::string key = LevelComplete_System::remainingCostKey(1);
     EXPECT_FALSE(bh::PlayerPrefs::HasKey(key));
-    giveCash(300);
+    // Level 2's price is 150: 60 of it paid, the rest left.
+    const int price = level().LevelCompleteCost;
+    ASSERT_EQ(price, 150);
+    giveCash(60);
     standOnPad();
     ASSERT_TRUE(
         runUntil([&] { return wallet().CashAmount == 0 && pad().coinsInFlight() == 0; }, 30));
     away();
-    EXPECT_EQ(pad().CurrentCost, 600);
-    EXPECT_EQ(bh::PlayerPrefs::GetInt(key), 600);
+    EXPECT_EQ(pad().CurrentCost, price - 60);
+    EXPECT_EQ(bh::PlayerPrefs::GetInt(key), price - 60);
 
     start(2);
-    EXPECT_EQ(pad().CurrentCost, 600) << "a restart asks only for what is left";
-    EXPECT_EQ(level().LevelCompleteCost, 600);
+    EXPECT_EQ(pad().CurrentCost, price - 60) << "a restart asks only for what is left";
+    EXPECT_EQ(level().LevelCompleteCost, price - 60);
     EXPECT_FALSE(party().doorsOpened());
     complete();
     EXPECT_FALSE(bh::PlayerPrefs::HasKey(key)) << "the next round of this index asks in full";

@@ -6,7 +6,7 @@
 using PayPads = ProgressionScene;
 
 TEST_F(PayPads, FirstAfterCoinTimerThenTheAdjustValueThenOneHundredthShorterDownToEveryStep) {
-    start(2);
+    startPricedLevel2();
     ReferenceManager& refs = *ReferenceManager::Instance();
     refs.Coin_timer = 0.3f;
     refs.Coin_timerAdjustVal = 0.1f;
@@ -32,7 +32,7 @@ TEST_F(PayPads, FirstAfterCoinTimerThenTheAdjustValueThenOneHundredthShorterDown
 }
 
 TEST_F(PayPads, SteppingOffStopsAndKeepsWhatWasPaidAndComingBackStartsOverTheCadence) {
-    start(2);
+    startPricedLevel2();
     NewUnlockSystem& pad = cookerPad(2);
     UnlockedParameters_Cooker& area = cooker(2);
     setCash(10000);
@@ -57,7 +57,7 @@ TEST_F(PayPads, SteppingOffStopsAndKeepsWhatWasPaidAndComingBackStartsOverTheCad
 }
 
 TEST_F(PayPads, NoCashChargesNothingAndPaymentGoesOnWhenCashArrives) {
-    start(2);
+    startPricedLevel2();
     NewUnlockSystem& pad = cookerPad(2);
     setCash(0);
     stepOn(pad);
@@ -73,7 +73,7 @@ TEST_F(PayPads, NoCashChargesNothingAndPaymentGoesOnWhenCashArrives) {
 }
 
 TEST_F(PayPads, TheLastCoinOpensTheAreaOnceAndTheRemainingPriceIsSavedWhenCharged) {
-    start(2);
+    startPricedLevel2();
     NewUnlockSystem& pad = tablePad(2);  // 80
     Table_Base& t = *table(2);
     UnlockedParameters_Table& area = at<UnlockedParameters_Table>("Furniture/Table_2/DiningTable");
@@ -98,7 +98,7 @@ TEST_F(PayPads, TheLastCoinOpensTheAreaOnceAndTheRemainingPriceIsSavedWhenCharge
 }
 
 TEST_F(PayPads, OnlyThePlayerPaysAndALockedAreaWithoutPriceNeverOpensThroughItsPad) {
-    start(2);
+    startPricedLevel2();
     NewUnlockSystem& pad = cookerPad(2);
     setCash(1000);
     // A customer or waiter on the pad pays nothing.

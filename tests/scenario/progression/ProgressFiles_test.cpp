@@ -227,7 +227,7 @@ TEST_F(ProgressFiles, ARestartBringsBackEveryAreaLadderShelfPadAndTheBalance) {
 }
 
 TEST_F(ProgressFiles, AFailedWriteIsLoggedOnceKeepsTheLastFileAndTheGameGoesOn) {
-    start(2);
+    startPricedLevel2();
     setCash(1000);
     // A folder where the unlock file belongs: no file can be renamed over it.
     const std::filesystem::path target = dir.path() / "AreaStatusFile_Unlock_1.json";

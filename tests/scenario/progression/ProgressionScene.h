@@ -18,8 +18,14 @@ class ProgressionScene : public EconomyScene {
     ProgressionScene() { everyAreaOpen = false; }
 
     /// The level in the game scene, its start run through (every area initialised).
-    void start(int level, uint64_t seed = 1) {
-        loadInGame(level, seed);
+    /// `prepare` runs on the loaded level before its first frame.
+    void start(int level, uint64_t seed = 1, const std::function<void()>& prepare = {}) {
+        openInGame(level, seed);
+        if (prepare) prepare();
+        frame();
+        ASSERT_NE(stack(), nullptr);
+        parkTruck();
+        away();
         ASSERT_TRUE(runUntil([&] { return levelRoot()->startSequencesCount > 0; }, 30));
         runFor(2.5);
     }
@@ -46,6 +52,21 @@ class ProgressionScene : public EconomyScene {
     }
     ProductionArea_Upgrade_Parameters& trayLadder(int i) const {
         return at<ProductionArea_Upgrade_Parameters>("Cooker_" + std::to_string(i) + "/Tray");
+    }
+    /// Sets an area's price (and its pad's) before the level's first frame: the tests of the
+    /// payment cadence reason about round prices, whatever the levels' balance asks.
+    void price(const std::string& area, NewUnlockSystem& pad, int cost) {
+        UnlockedParameters_Base* a = get<UnlockedParameters_Base>(area);
+        ASSERT_NE(a, nullptr) << area;
+        a->Area_Unlock_Cost = cost;
+        pad.TotalCost = pad.CurrentCost = cost;
+    }
+    /// Level 2 with its second cooker at 120 and its second table at 80.
+    void startPricedLevel2() {
+        start(2, 1, [&] {
+            price("Cooker_2", cookerPad(2), 120);
+            price("Furniture/Table_2/DiningTable", tablePad(2), 80);
+        });
     }
     void stepOn(PayPad_Base& pad) { player().setPosition(pad.object().position()); }
     /// Stands on `pad` until `done` or `limit` seconds; then steps away.

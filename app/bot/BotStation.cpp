@@ -1,0 +1,7 @@
+#include "app/bot/BotStation.h"
+
+namespace app {
+
+BotStation::~BotStation() = default;
+
+}  // namespace app
