@@ -7,6 +7,50 @@
 
 namespace bh {
 
+namespace {
+
+// Whether every Huffman table of a JPEG holds at most 256 codes. stb_image (Debian's, 2022)
+// writes a table's code lengths and values into arrays of 257 and 256 entries without checking
+// the sixteen counts, which may add up to 4080: a picture from the network could write past
+// them. The marker segments are walked as the decoder walks them, entropy-coded data skipped to
+// the next marker, tables between the scans of a progressive picture included.
+bool jpegTablesFit(std::string_view b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const size_t n = b.size();
+    auto at = [&](size_t i) -> unsigned { return i < n ? p[i] : 0; };
+    size_t i = 2;  // past the start-of-image marker
+    while (i + 1 < n) {
+        if (p[i] != 0xff) {  // entropy-coded data: on to the next marker
+            ++i;
+            continue;
+        }
+        const unsigned m = p[i + 1];
+        if (m == 0xff) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (m == 0x00 || m == 0x01 || m == 0xd8 || (m >= 0xd0 && m <= 0xd7)) {
+            i += 2;  // a stuffed 0xff, or a marker without a segment
+            continue;
+        }
+        if (m == 0xd9) return true;  // end of image
+        const size_t length = (at(i + 2) << 8) | at(i + 3);
+        if (m == 0xc4) {
+            const size_t end = i + 2 + length;
+            for (size_t t = i + 4; t < end && t < n;) {
+                unsigned codes = 0;
+                for (size_t k = 1; k <= 16; ++k) codes += at(t + k);
+                if (codes > 256) return false;
+                t += 17 + codes;
+            }
+        }
+        i += 2 + length;
+    }
+    return true;
+}
+
+}  // namespace
+
 ImageFormat ImageDecoder::formatOf(std::string_view b) {
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() >= 8 && std::memcmp(b.data(), png, 8) == 0) return ImageFormat::Png;
@@ -35,6 +79,10 @@ bool ImageDecoder::decode(std::string_view bytes, Texture2D& out, std::string& e
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "picture too large";
+        return false;
+    }
+    if (formatOf(bytes) == ImageFormat::Jpeg && !jpegTablesFit(bytes)) {
+        error = "unreadable picture: a Huffman table of more than 256 codes";
         return false;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
