@@ -9,15 +9,18 @@ namespace bh {
 
 namespace {
 
-// Whether every Huffman table of a JPEG holds at most 256 codes. stb_image (Debian's, 2022)
-// writes a table's code lengths and values into arrays of 257 and 256 entries without checking
-// the sixteen counts, which may add up to 4080: a picture from the network could write past
-// them. The marker segments are walked as the decoder walks them, entropy-coded data skipped to
-// the next marker, tables between the scans of a progressive picture included.
+// Whether the Huffman tables of a JPEG are fit for stb_image (Debian's, 2022), which checks
+// neither of two things before it uses them: that a table's sixteen counts add up to at most
+// 256 codes (it writes them into arrays of 257 and 256 entries; the counts may add up to 4080),
+// and that each table a scan uses was defined (it decodes with whatever the memory held). The
+// marker segments are walked as the decoder walks them, entropy-coded data skipped to the next
+// marker, the tables between the scans of a progressive picture included.
 bool jpegTablesFit(std::string_view b) {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const size_t n = b.size();
     auto at = [&](size_t i) -> unsigned { return i < n ? p[i] : 0; };
+    bool defined[2][4] = {};  // [DC, AC][table id]
+    bool progressive = false;
     size_t i = 2;  // past the start-of-image marker
     while (i + 1 < n) {
         if (p[i] != 0xff) {  // entropy-coded data: on to the next marker
@@ -35,13 +38,27 @@ bool jpegTablesFit(std::string_view b) {
         }
         if (m == 0xd9) return true;  // end of image
         const size_t length = (at(i + 2) << 8) | at(i + 3);
+        if (m == 0xc2) progressive = true;
         if (m == 0xc4) {
             const size_t end = i + 2 + length;
             for (size_t t = i + 4; t < end && t < n;) {
+                const unsigned kind = at(t) >> 4, id = at(t) & 15;
                 unsigned codes = 0;
                 for (size_t k = 1; k <= 16; ++k) codes += at(t + k);
                 if (codes > 256) return false;
+                if (kind <= 1 && id <= 3) defined[kind][id] = true;
                 t += 17 + codes;
+            }
+        }
+        if (m == 0xda) {
+            const unsigned components = at(i + 4);
+            const unsigned spectralStart = at(i + 5 + 2 * components);
+            for (unsigned c = 0; c < components; ++c) {
+                const unsigned tables = at(i + 6 + 2 * c);
+                const bool dc = !progressive || spectralStart == 0;
+                const bool ac = !progressive || spectralStart != 0;
+                if (dc && (tables >> 4) <= 3 && !defined[0][tables >> 4]) return false;
+                if (ac && (tables & 15) <= 3 && !defined[1][tables & 15]) return false;
             }
         }
         i += 2 + length;
@@ -82,7 +99,9 @@ bool ImageDecoder::decode(std::string_view bytes, Texture2D& out, std::string& e
         return false;
     }
     if (formatOf(bytes) == ImageFormat::Jpeg && !jpegTablesFit(bytes)) {
-        error = "unreadable picture: a Huffman table of more than 256 codes";
+        error =
+            "unreadable picture: a Huffman table of more than 256 codes, or none where a scan "
+            "needs one";
         return false;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -68,9 +68,17 @@ TEST(ImageDecoder, DecodesPngAndJpegAndRefusesTheRest) {
          {},
          bh::ImageFormat::Unknown},
         {"nothing", "", false, 0, 0, {}, bh::ImageFormat::Unknown},
-        // Found by the image fuzz target: the decoder wrote past its table for this one.
+        // Found by the image fuzz target: the decoder wrote past its table for this one, and
+        // decoded the next one with a table it never read.
         {"a JPEG whose Huffman table counts 4080 codes",
          readFixture("crash_huffman_table_over_256_codes.jpg"),
+         false,
+         0,
+         0,
+         {},
+         bh::ImageFormat::Jpeg},
+        {"a JPEG whose scan uses a Huffman table it never defined",
+         readFixture("crash_scan_with_undefined_huffman_table.jpg"),
          false,
          0,
          0,
