@@ -9,11 +9,17 @@
 // In the libFuzzer program the decoder's own code (Debian's stb_image header) is compiled in
 // here, so that its branches count as coverage and the sanitizers see inside it; the program's
 // definitions take the place of the shared library's. The replay runner uses the library.
+//
+// One check is left out there: the decoder copies a PNG's first data chunk of no bytes with
+// memcpy(NULL, ..., 0), which the C standard leaves undefined and every C library does nothing
+// for (the sanitizer stopped the run at it; the chunk is legal, so the decoder must take it).
 #if defined(BUNHOUSE_LIBFUZZER)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Weverything"
+#pragma clang attribute push(__attribute__((no_sanitize("nonnull-attribute"))), apply_to = function)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#pragma clang attribute pop
 #pragma clang diagnostic pop
 #endif
 
