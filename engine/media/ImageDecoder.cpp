@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace bh {
@@ -66,6 +67,22 @@ bool jpegTablesFit(std::string_view b) {
     return true;
 }
 
+// Whether every chunk of a PNG lies within the bytes. stb_image grows its buffer to a data
+// chunk's declared length before it reads the chunk: 109 bytes that declare a chunk of 1 GiB
+// had it ask for 2 GiB.
+bool pngChunksFit(std::string_view b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const size_t n = b.size();
+    for (size_t i = 8; i + 8 <= n;) {
+        const uint64_t length =
+            (uint64_t{p[i]} << 24) | (p[i + 1] << 16) | (p[i + 2] << 8) | p[i + 3];
+        if (length + 12 > n - i) return false;  // the length, the type, the data, the check
+        if (std::memcmp(p + i + 4, "IEND", 4) == 0) return true;
+        i += 12 + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 ImageFormat ImageDecoder::formatOf(std::string_view b) {
@@ -96,6 +113,10 @@ bool ImageDecoder::decode(std::string_view bytes, Texture2D& out, std::string& e
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "picture too large";
+        return false;
+    }
+    if (formatOf(bytes) == ImageFormat::Png && !pngChunksFit(bytes)) {
+        error = "unreadable picture: a chunk longer than the file";
         return false;
     }
     if (formatOf(bytes) == ImageFormat::Jpeg && !jpegTablesFit(bytes)) {
