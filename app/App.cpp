@@ -155,11 +155,11 @@ std::string App::takeLoadFailures() {
 void App::frame() {
     world_->tick(kFrameTime);
     flushPrefs(false);
-    // A headless run steps simulated time as fast as the machine allows; while a request is in
-    // flight each frame leaves the network up to 2 ms of real time, so a fetch that takes a
-    // few real milliseconds does not span simulated seconds. Frames paced in real time (the
-    // window, --status) never wait here.
-    if (options_.headless && !realTime_) {
+    // A headless run, and runSeconds in a window too (a screenshot's lead), steps simulated
+    // time as fast as the machine allows; while a request is in flight each frame leaves the
+    // network up to 2 ms of real time, so a fetch that takes a few real milliseconds does not
+    // span simulated seconds. Frames paced in real time (the window, --status) never wait here.
+    if ((options_.headless || fastForward_) && !realTime_) {
         auto& http = world_->system<bh::HttpClient>();
         if (http.pendingCount() > 0) http.wait(2);
     }
@@ -168,6 +168,11 @@ void App::frame() {
 bool App::runSeconds(double seconds) {
     // Counted in frames, so a paused clock (time scale 0) cannot hold the run forever.
     const long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
+    struct FastForward {
+        bool& on;
+        explicit FastForward(bool& flag) : on(flag) { on = true; }
+        ~FastForward() { on = false; }
+    } fastForward(fastForward_);
     for (long long i = 0; i < frames; ++i) frame();
     return !loadFailed();
 }

@@ -60,7 +60,8 @@ class App {
     std::unique_ptr<bh::World> world_;
     Driver driver_;
     double lastPrefsFlush_ = 0;
-    bool realTime_ = false;  // frames paced by the wall clock (runRealTime)
+    bool realTime_ = false;     // frames paced by the wall clock (runRealTime)
+    bool fastForward_ = false;  // inside runSeconds
     std::vector<std::string> loadFailures_;
 };
 

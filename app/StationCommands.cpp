@@ -11,6 +11,8 @@
 #include "game/construction/Construction_RequiredMaterial.h"
 #include "game/construction/HouseConstructionManager.h"
 #include "game/construction/Ornaments_Info.h"
+#include "game/core/ChangeCamTarget.h"
+#include "game/core/ReferenceManager.h"
 #include "game/economy/BonusTrigger_Manager.h"
 #include "game/economy/BonusTrigger_UI_Canvas.h"
 
@@ -56,7 +58,8 @@ void addStationCommands(App& app, Driver& driver) {
                     zones.push_back({{"path", w.pathOf(c->object())},
                                      {"material", toString(c->requiredMaterialType)},
                                      {"quantity", c->required_Mat_Quantity},
-                                     {"active", c->object().activeSelf()}});
+                                     {"active", c->object().activeSelf()},
+                                     {"playerInside", c->playerInside()}});
             BuildingManager* house = m->buildingManager.get();
             if (house) {
                 for (auto& p : house->building_Infos)
@@ -68,9 +71,18 @@ void addStationCommands(App& app, Driver& driver) {
                     if (Ornaments_Info* i = g.get())
                         ornaments.push_back({{"shown", i->shownCount()}, {"of", i->Objs.size()}});
             }
+            // The camera looks at the house while its target is off its home on the player.
+            nlohmann::json camera = nullptr;
+            if (ReferenceManager* r = ReferenceManager::Instance())
+                if (ChangeCamTarget* cam = r->changeCamTarget.get())
+                    camera = {{"target", w.pathOf(cam->object())},
+                              {"onHouse", cam->object().parent() != cam->PlayerCamTarget.get()}};
             sites.push_back({{"path", w.pathOf(o)},
                              {"started", m->started()},
                              {"activeZone", m->current_Const_Mat},
+                             {"currentPart", house ? house->CurrentBuildingStep : 0},
+                             {"ornamentsShowing", house && house->IsOrnamentBuilding},
+                             {"camera", camera},
                              {"zones", zones},
                              {"parts", parts},
                              {"ornaments", ornaments},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Context.h"
 #include "engine/platform/Log.h"
 #include "sdk/analytics/CollectorClient.h"
 
@@ -17,6 +18,7 @@ class SilentTransport : public ga::CollectorTransport {
 };
 
 struct Fixture {
+    bh::Context context;  // made first: the log and the client below run on it
     Fixture() {
         bh::Log::setLevel(bh::LogLevel::Error);
         std::string tmpl = (std::filesystem::temp_directory_path() / "bh-bench-ga-XXXXXX").string();
@@ -62,7 +64,9 @@ void BM_QueueWithFrameWrite(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < perFrame; ++i) f.client.design("LevelStart_0", 1.0);
         f.client.update(0);
-        if (f.client.store().storedCount() > 20000) {
+        // Kept well under the 5 MiB line, where every write would also look for sessions to
+        // trim (measured below).
+        if (f.client.store().storedCount() > 5000) {
             state.PauseTiming();
             f.client.store().remove(0, INT64_MAX);
             state.ResumeTiming();
@@ -71,6 +75,30 @@ void BM_QueueWithFrameWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * perFrame);
 }
 BENCHMARK(BM_QueueWithFrameWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// One event a frame with the queue above 5 MiB, all of it the current session's (the collector
+// has been away for long): nothing older can be trimmed, and the frame's write must not pay for
+// looking again each time.
+void BM_FrameWriteAboveTheTrimLine(benchmark::State& state) {
+    Fixture f;
+    const std::string pad(200, 'p');
+    while (f.client.store().bytes() < ga::EventStore::kTrimBytes + 256 * 1024)
+        f.client.design("Backlog:" + pad);
+    f.client.update(0);
+    int64_t n = 0;
+    for (auto _ : state) {
+        f.client.design("LevelStart_0", 1.0);
+        f.client.update(0);
+        if (++n % 1000 == 0) {
+            // Room for the next thousand under the 6 MiB cap.
+            state.PauseTiming();
+            std::vector<ga::EventStore::Row> rows = f.client.store().oldest(1000, 1 << 30);
+            f.client.store().remove(rows.front().id, rows.back().id);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_FrameWriteAboveTheTrimLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

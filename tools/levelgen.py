@@ -410,7 +410,9 @@ def catalogue():
     return obj("Catalogue", comps=[comp("All_Raw_Material_Info", {"allProducts": entries})])
 
 
-def cameras(depth):
+def cameras(depth, follow="player"):
+    """The start camera on the truck's drop and the gameplay camera on `follow` (the player, or
+    a camera target the level gives it)."""
     hd = depth / 2.0
     return obj("Cameras", children=[
         obj("CameraRig", id_="cameraRig", comps=[
@@ -422,7 +424,7 @@ def cameras(depth):
             comps=[comp("VirtualCamera", {"lookAt": ref("truckDrop"), "fieldOfView": 50,
                                           "lookAtOffset": [4, 0, 8], "damping": 0})]),
         obj("MainCam", id_="mainCam", active=False, pos=[0, 15, -hd - 8],
-            comps=[comp("VirtualCamera", {"follow": ref("player"), "lookAt": ref("player"),
+            comps=[comp("VirtualCamera", {"follow": ref(follow), "lookAt": ref(follow),
                                           "followOffset": [0, 12, -8.5], "fieldOfView": 50,
                                           "damping": 0.25})]),
     ])
@@ -521,7 +523,7 @@ def level_scene(n, templates):
         obj("References", comps=[comp("ReferenceManager", references)]),
         catalogue(),
         pools(),
-        cameras(depth),
+        cameras(depth, ctx.get("camTarget", "player")),
         restaurant(width, depth),
         obj("Furniture", children=reals),
         obj("TruckDrop", id_="truckDrop", pos=drop),

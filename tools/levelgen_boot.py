@@ -184,13 +184,16 @@ def publisher_root(g):
                 "Current_API_URL": "QL_WhenLive", "apiSource": "LocalMemory",
                 "adIdsLinkHolder": {"GitPath": LIVE_CONFIG_URL, "LocalPath": ""},
                 "LocalServerPath": TEST_CONFIG_URL})]),
-            g.obj("AssignAdIds", comps=[g.comp("AssignAdIds", {"qlProfile": "QLProfile"}),
-                                        g.comp("Firebase_Events")]),
+            g.obj("AssignAdIds", id_="assignAdIds", comps=[
+                g.comp("AssignAdIds", {
+                    "qlProfile": "QLProfile", "GA_Prefeb": {"template": "GameAnalytics"},
+                    "firebase_Events": g.ref("assignAdIds", "Firebase_Events")}),
+                g.comp("Firebase_Events")]),
             g.obj("QuilloryAdsAPI", comps=[g.comp("QuilloryAdsAPI")]),
             g.obj("ResumeAds", comps=[g.comp("FirstLaunchManager"),
                                       g.comp("QL.OnApplicationUnPausedEventListener")]),
             g.obj("GameAnalytics", comps=[
-                g.comp("Quillory_GA_API_Initializer", {"GA_Prefeb": {"template": "GameAnalytics"}}),
+                g.comp("Quillory_GA_API_Initializer"),
                 g.comp("ThreadDispatcher")]),
             g.obj("Connectivity", comps=[
                 g.comp("QL_PingResponce", {"host": "", "pingAddress": PING_ADDRESS}),

@@ -102,8 +102,9 @@ def level(n, ctx):
 
 
 # The construction site: a house of three parts (walls of red bricks, an upper floor of purple
-# bricks, a red roof) and its ornaments, and one material zone per part. Written as a template:
-# a level places it once it makes bricks.
+# bricks, a red roof) and its ornaments, and one material zone per part. Written as a template
+# for tests that place a site of their own; level 3's site, with its brick cookers, comes from
+# tools/levelgen_worksite.py.
 HOUSE_PARTS = [  # (material, piece positions relative to the house, piece size)
     ("BrickRed", [[-1.2, 0.4, -1.2], [1.2, 0.4, -1.2], [-1.2, 0.4, 1.2], [1.2, 0.4, 1.2]], [1.2, 0.8, 1.2]),
     ("BrickPurple", [[-1.2, 1.2, -1.2], [1.2, 1.2, -1.2], [-1.2, 1.2, 1.2], [1.2, 1.2, 1.2]], [1.2, 0.8, 1.2]),

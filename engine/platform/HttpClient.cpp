@@ -51,6 +51,9 @@ constexpr int kHookOrder = -900;
 
 using Clock = std::chrono::steady_clock;
 
+// How long wait() waits for the system's certificates when requests wait for them.
+constexpr int kTrustWaitMs = 10000;
+
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -108,13 +111,24 @@ class SystemTrust {
     void wait() {
         if (loading_.valid()) loading_.wait();
     }
-    /// The store, or nullptr while it is still being read.
+    /// Blocks up to `milliseconds` for the store (tests and tools; never the frame loop).
+    void waitFor(int milliseconds) {
+        if (loading_.valid()) loading_.wait_for(std::chrono::milliseconds(milliseconds));
+    }
+    /// The store, or nullptr while it is still being read (or when it could not be made).
     X509_STORE* ready() {
         if (!store_ && loading_.valid() &&
             loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             store_ = loading_.get();
         return store_;
     }
+    /// Whether the reading has ended, with a store or without one. Tests may hold it back.
+    bool settled() {
+        if (held_) return false;
+        ready();
+        return !loading_.valid();
+    }
+    void hold(bool held) { held_ = held; }
     /// The folder of hashed certificates that libcurl would search, or "".
     const std::string& path() const { return path_; }
 
@@ -149,6 +163,7 @@ class SystemTrust {
     std::future<X509_STORE*> loading_;
     X509_STORE* store_ = nullptr;
     std::string path_;
+    bool held_ = false;
 };
 
 }  // namespace
@@ -257,7 +272,44 @@ struct HttpClient::Impl {
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;  // in libcurl's hands
     std::vector<std::unique_ptr<Transfer>> ready;            // outcome known, callback not run
+    // Made, waiting for the system's certificates before they go to libcurl (the first
+    // requests of a process only).
+    std::vector<std::unique_ptr<Transfer>> waitingForTrust;
     bool polling = false;
+
+    /// Hands `t` to libcurl, or, when it refuses, makes it a ready failure.
+    void start(std::unique_ptr<Transfer> t) {
+        if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+            t->response.error = HttpError::Transfer;
+            t->response.errorText =
+                std::string(toString(HttpError::Transfer)) + ": libcurl refused the request";
+            ready.push_back(std::move(t));
+            return;
+        }
+        const RequestId id = t->id;
+        running.emplace(id, std::move(t));
+    }
+    /// Starts the waiting requests once the certificates are read; fails those whose time-out
+    /// passed first.
+    void startWaiting() {
+        if (waitingForTrust.empty()) return;
+        const bool trusted = SystemTrust::get().settled();
+        std::vector<std::unique_ptr<Transfer>> waiting = std::move(waitingForTrust);
+        waitingForTrust.clear();
+        for (auto& t : waiting) {
+            if (trusted) {
+                start(std::move(t));
+            } else if (std::chrono::duration<double>(Clock::now() - t->started).count() >=
+                       t->request.timeoutSeconds) {
+                t->response.error = HttpError::Timeout;
+                t->response.errorText = std::string(toString(HttpError::Timeout)) +
+                                        ": the system's certificates were still being read";
+                ready.push_back(std::move(t));
+            } else {
+                waitingForTrust.push_back(std::move(t));
+            }
+        }
+    }
 };
 
 HttpClient::HttpClient(World& world) : impl_(std::make_unique<Impl>()) {
@@ -273,6 +325,7 @@ HttpClient::~HttpClient() {
         if (impl_->multi && t->easy) curl_multi_remove_handle(impl_->multi, t->easy);
     impl_->running.clear();
     impl_->ready.clear();
+    impl_->waitingForTrust.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
@@ -343,17 +396,25 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     }
-    // The first request of the process may have to wait for the certificates to be read
-    // (they start loading with the first client, tens of milliseconds before a boot scene's
-    // first frame); every later one finds them ready.
-    SystemTrust::get().wait();
-    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK)
-        return refuse(HttpError::Transfer, "libcurl refused the request");
-    impl_->running.emplace(id, std::move(t));
+    // The first requests of a process may come before the certificates are read (some 25 ms
+    // from the first client): they wait in the client, and the next polls start them, so the
+    // frame that sends never waits for the disk. Every later request finds them ready.
+    if (!impl_->waitingForTrust.empty() || !SystemTrust::get().settled()) {
+        impl_->waitingForTrust.push_back(std::move(t));
+        return id;
+    }
+    impl_->start(std::move(t));
     return id;
 }
 
 bool HttpClient::cancel(RequestId id) {
+    auto& waiting = impl_->waitingForTrust;
+    if (auto it =
+            std::find_if(waiting.begin(), waiting.end(), [id](auto& t) { return t->id == id; });
+        it != waiting.end()) {
+        waiting.erase(it);
+        return true;
+    }
     if (auto it = impl_->running.find(id); it != impl_->running.end()) {
         curl_multi_remove_handle(impl_->multi, it->second->easy);
         impl_->running.erase(it);
@@ -368,7 +429,7 @@ bool HttpClient::cancel(RequestId id) {
 }
 
 size_t HttpClient::pendingCount() const {
-    size_t n = impl_->running.size();
+    size_t n = impl_->running.size() + impl_->waitingForTrust.size();
     for (auto& t : impl_->ready)
         if (t && !t->cancelled) ++n;
     return n;
@@ -397,6 +458,7 @@ void HttpClient::finish(Transfer& t, int curlCode) {
 void HttpClient::poll() {
     if (impl_->polling) return;
     impl_->polling = true;
+    impl_->startWaiting();
     if (!impl_->running.empty()) {
         int stillRunning = 0;
         curl_multi_perform(impl_->multi, &stillRunning);
@@ -442,7 +504,17 @@ void HttpClient::poll() {
     impl_->polling = false;
 }
 
+void HttpClient::holdSystemTrustForTests(bool held) {
+    SystemTrust::get().hold(held);
+}
+
 void HttpClient::wait(int milliseconds) {
+    if (!impl_->waitingForTrust.empty()) {
+        // Reading the certificates is the process starting, not the network: a run that steps
+        // simulated time should not see it span simulated seconds.
+        SystemTrust::get().waitFor(std::max(milliseconds, kTrustWaitMs));
+        return;
+    }
     if (impl_->running.empty() || !impl_->multi) return;
     curl_multi_poll(impl_->multi, nullptr, 0, std::max(milliseconds, 0), nullptr);
 }

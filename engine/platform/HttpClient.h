@@ -11,10 +11,11 @@
 //
 // Threads: send() only queues. Every frame, early in the Input phase, poll() lets libcurl move
 // the transfers on without blocking and runs the callbacks of those that ended, on the main
-// thread. No other thread ever sees the world (libcurl's own name-resolver thread sees only
-// libcurl). A callback may send, cancel or load scenes; one that throws is logged and the
-// others still run. Requests still open when the client goes (with its world) are dropped
-// without a callback.
+// thread. The system's trusted certificates are read once per process, on a thread of their
+// own; requests sent before that ends wait in the client, and a later poll starts them. No other
+// thread ever sees the world (libcurl's own name-resolver thread sees only libcurl). A callback may
+// send, cancel or load scenes; one that throws is logged and the others still run. Requests still
+// open when the client goes (with its world) are dropped without a callback.
 //
 // Time-outs are wall-clock (libcurl's), not the world's clock: a headless run that steps
 // simulated time faster than real time still waits real seconds for the network.
@@ -53,7 +54,14 @@ class HttpClient : public WorldSystem {
     /// it; tests and tools without a frame loop may call it themselves.
     void poll();
     /// Blocks up to `milliseconds` for network activity (tests and tools; never the frame loop).
+    /// While requests wait for the system's certificates it waits for those instead, up to 10 s,
+    /// so a run that steps simulated time sees its first requests go out as later ones do.
     void wait(int milliseconds);
+
+    /// Tests: while held, requests wait as they do while the system's certificates are still
+    /// being read at the start of a process (they are sent once released, or fail with
+    /// HttpError::Timeout when their time-out passes first).
+    static void holdSystemTrustForTests(bool held);
 
     /// A PEM file trusted on top of the system's certificates for every request that names no
     /// file of its own (--ca-file). Empty: none.

@@ -11,6 +11,10 @@ void Construction_RefillBoxInventory::OnTriggerStay(bh::Collider& other) {
     if (!truck || !transferDue(truck)) return;
     bh::Object* box = truck->getAppListItem(RawMaterial::Box);
     ProductionArea_Base* area = productionArea_Base.get();
+    // A full area takes no box: the truck keeps it until a place is free (a box handed past the
+    // last slot would have nowhere to land).
+    if (box && area && area->CurrentActive_Products + area->arrivingCount() >= area->capacity())
+        return;
     if (box && required_Mat_Quantity != 0 && area) {
         reloadAsked_ = false;
         // The box leaves the truck as it is handed: the next step hands the next one.

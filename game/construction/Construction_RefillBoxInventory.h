@@ -1,6 +1,7 @@
 #pragma once
 // A material zone that takes boxes from the box truck and hands them to a production area (the
-// site's brick cooker). It takes each box it hands; an empty truck is sent back to reload once.
+// site's brick cooker). It takes each box it hands, hands none while the area is full, and sends
+// an empty truck back to reload once.
 #include "engine/core/Handle.h"
 #include "game/construction/Construction_RequiredMaterial.h"
 

@@ -23,6 +23,8 @@ void Construction_RequiredMaterial::SetMaterialsInfo(HouseConstructionManager& m
             if (const RawMaterial_info* info = cat->get_ProductInfo(requiredMaterialType))
                 img->sprite = info->rawMaterial_Icon;
     UpdateText();
+    // A player who came in before the site was wired turns the camera now.
+    if (playerInside_) lookAtHouse();
 }
 
 void Construction_RequiredMaterial::Activate() {
@@ -65,16 +67,19 @@ void Construction_RequiredMaterial::DecrementIn_Req_Quantity_With3() {
 }
 
 ProductReciever_Base* Construction_RequiredMaterial::stackOf(bh::Collider& other) {
-    bh::Object& o = other.object();
-    if (auto* s = o.getComponent<ProductReciever_Base>()) return s;
-    return o.getComponentInParent<ProductReciever_Base>();
+    // The carrier's own body only: the player's coin-picker trigger, a child of his, is no
+    // second carrier.
+    return other.object().getComponent<ProductReciever_Base>();
 }
 
 bool Construction_RequiredMaterial::transferDue(ProductReciever_Base* stack) {
     // Until the manager has wired the zone (1 s after the first frame) nothing can be placed.
     if (!houseConstructionManager) return false;
+    // Only carriers count the stay down, so a character's other colliders do not speed it up:
+    // the first item goes after 1 s of stay, then one every 0.05 s.
+    if (!stack) return false;
     t_For_Prod_in_Player -= world().time().deltaTime;
-    if (t_For_Prod_in_Player > 0 || !stack) return false;
+    if (t_For_Prod_in_Player > 0) return false;
     t_For_Prod_in_Player = t_For_Prod_in_Player_Adjustment_Val;
     return true;
 }
@@ -118,6 +123,8 @@ void Construction_RequiredMaterial::lookAtHouse() {
     bh::Object* house = m ? m->HouseCamTarget.get() : nullptr;
     if (!cam || !house) return;
     bh::Object& target = cam->object();
+    // A turn still running the other way would go on pulling the target after this one.
+    bh::tween::killAll(target);
     target.setParent(nullptr, true);
     bh::tween::move(target, house->position(), kCamSeconds);
 }
@@ -127,6 +134,7 @@ void Construction_RequiredMaterial::lookAtPlayer() {
     ChangeCamTarget* cam = r ? r->changeCamTarget.get() : nullptr;
     if (!cam) return;
     bh::Object& target = cam->object();
+    bh::tween::killAll(target);
     if (bh::Object* home = cam->PlayerCamTarget.get()) target.setParent(home, true);
     bh::tween::localMove(target, bh::Vec3{}, kCamSeconds);
 }

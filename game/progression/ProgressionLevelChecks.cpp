@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Context.h"
 #include "game/core/LevelCheck.h"
@@ -165,21 +166,37 @@ void listMatchesHierarchy(LevelDataHolder_ForDatabase& h, const std::vector<bh::
                          "go by position, so the list must hold every one in order");
 }
 
-/// What the levels sharing one progress index must agree on: list lengths and step counts.
-std::vector<int> signatureOf(LevelDataHolder_ForDatabase& h) {
-    std::vector<int> s{static_cast<int>(h.unlockedParameters_Bases_of_Level.size()),
-                       static_cast<int>(h.productionArea_Upgrades.size()),
-                       static_cast<int>(h.player_Upgrade_Parameters.size()),
-                       static_cast<int>(h.waiterAI_Upgrade_Parameters.size()),
-                       static_cast<int>(h.workerAI_Upgrade_Parameters.size())};
-    auto steps = [&](auto& list) {
-        for (auto& r : list) s.push_back(r ? r->stepCount() : -1);
+/// What the levels sharing one progress index must agree on, list by list (unlocks, production
+/// ladders, player, waiter and worker ladders): one entry per record, the station's type and
+/// for a ladder its step count.
+using Signature = std::vector<std::vector<std::string>>;
+Signature signatureOf(LevelDataHolder_ForDatabase& h) {
+    Signature s(5);
+    for (auto& a : h.unlockedParameters_Bases_of_Level)
+        s[0].push_back(a ? std::string(a->typeName()) : "-");
+    auto steps = [](auto& list, std::vector<std::string>& out) {
+        for (auto& r : list)
+            out.push_back(r ? std::string(r->typeName()) + " of " + std::to_string(r->stepCount()) +
+                                  " steps"
+                            : "-");
     };
-    steps(h.productionArea_Upgrades);
-    steps(h.player_Upgrade_Parameters);
-    steps(h.waiterAI_Upgrade_Parameters);
-    steps(h.workerAI_Upgrade_Parameters);
+    steps(h.productionArea_Upgrades, s[1]);
+    steps(h.player_Upgrade_Parameters, s[2]);
+    steps(h.waiterAI_Upgrade_Parameters, s[3]);
+    steps(h.workerAI_Upgrade_Parameters, s[4]);
     return s;
+}
+
+/// Whether `mine` begins with every record of `shared`; `extra` is set when it holds more.
+bool beginsWith(const Signature& mine, const Signature& shared, bool& extra) {
+    extra = false;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        if (mine[i].size() < shared[i].size() ||
+            !std::equal(shared[i].begin(), shared[i].end(), mine[i].begin()))
+            return false;
+        extra |= mine[i].size() > shared[i].size();
+    }
+    return true;
 }
 
 }  // namespace
@@ -220,19 +237,37 @@ BH_LEVEL_CHECK(progressHolderListsEveryStation) {
         }
 
         // Levels 2 to 4 are played again and again from index 5 on, all three from the files
-        // of that one index: their records must fit each of them.
-        static std::map<const bh::Context*, std::vector<int>> shared;
+        // of that one index: their records must fit each of them. One of levels 3 and 4 may keep
+        // stations of its own past Level_02's records (the others ignore those records and it
+        // finds them missing after the others saved); two could not, as each would read the
+        // other's.
+        static std::map<const bh::Context*, Signature> shared;
+        static std::map<const bh::Context*, std::string> withOwn;
         const bh::Context* run = &bh::Context::current();
         const std::string& name = scene.name();
         if (name == "Level_02") {
             shared[run] = signatureOf(*h);
+            withOwn.erase(run);
         } else if (name == "Level_03" || name == "Level_04") {
             auto it = shared.find(run);
-            if (it != shared.end() && it->second != signatureOf(*h))
+            bool extra = false;
+            if (it == shared.end()) continue;
+            if (!beginsWith(signatureOf(*h), it->second, extra)) {
                 report.error(h->object(), "LevelDataHolder_ForDatabase",
                              "unlockedParameters_Bases_of_Level",
-                             "the lists' lengths or ladders' step counts differ from Level_02's; "
-                             "levels 2 to 4 share the progress files of index 5");
+                             "the lists do not begin with Level_02's records (the same "
+                             "stations, ladders of the same step counts); levels 2 to 4 share "
+                             "the progress files of index 5");
+            } else if (extra) {
+                auto [own, first] = withOwn.emplace(run, name);
+                if (!first && own->second != name)
+                    report.error(h->object(), "LevelDataHolder_ForDatabase",
+                                 "unlockedParameters_Bases_of_Level",
+                                 "lists stations past Level_02's records, and so does " +
+                                     own->second +
+                                     "; in the shared files of index 5 each would read the "
+                                     "other's records");
+            }
         }
     }
 }

@@ -115,6 +115,8 @@ BH_REGISTER_COMPONENT(AssignAdIds) {
     type.field("IsApplovin_SDS_Enabled", &AssignAdIds::IsApplovin_SDS_Enabled);
     type.field("IsGA_SDS_Enabled", &AssignAdIds::IsGA_SDS_Enabled);
     type.field("IsFirease_SDS_Enabled", &AssignAdIds::IsFirease_SDS_Enabled);
+    type.field("GA_Prefeb", &AssignAdIds::GA_Prefeb);
+    type.field("firebase_Events", &AssignAdIds::firebase_Events);
     type.field("IsInitializationDone", &AssignAdIds::IsInitializationDone);
     type.field("OneTime", &AssignAdIds::OneTime);
 }

@@ -8,8 +8,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/data/Prefab.h"
 #include "engine/seq/Sequence.h"
 #include "publisher/ads/AdsEnums.h"
+#include "publisher/analytics/Firebase_Events.h"
 #include "publisher/boot/Action.h"
 #include "publisher/boot/QLProfile.h"
 #include "publisher/boot/QL_Profile.h"
@@ -28,6 +30,10 @@ class AssignAdIds : public bh::Component {
     std::string qlProfile = "QLProfile";
     bool IsAdmob_SDS_Enabled = false, IsApplovin_SDS_Enabled = true, IsGA_SDS_Enabled = true,
          IsFirease_SDS_Enabled = false;
+    /// The analytics SDK's settings template, taken by the analytics initialiser once tracking
+    /// consent allows analytics.
+    bh::Prefab GA_Prefeb;
+    bh::Ref<Firebase_Events> firebase_Events;
 
     /// The network managers' hook; never raised.
     static inline QL::Action<AdsNetwork> InitializeAds{"InitializeAds"};

@@ -36,7 +36,10 @@ bh::Sequence PrivacyPolicyController::Privacy() {
                 if (self) self->OnClickContinueButton();
             });
     }
-    if (policyAgreed()) co_return;  // the scene switch opens the game scene
+    if (policyAgreed()) {
+        openGameScene();
+        co_return;
+    }
 
     if (PrivacyPanel) PrivacyPanel->setActive(true);
     co_await bh::waitSeconds(0.5);
@@ -49,11 +52,14 @@ void PrivacyPolicyController::OnClickContinueButton() {
     bh::PlayerPrefs::SetInt(PolicyAgreedPref, 1);
     if (PrivacyPanel) PrivacyPanel->setActive(false);
     bh::Log::debug("OnClickContinueButton");
-    if (!world().findFirstObjectOfType<QL::SceneSwitching>()) {
-        auto loaded =
-            world().system<bh::SceneManager>().loadScene(kGameSceneIndex, bh::LoadMode::Single);
-        if (!loaded) bh::Log::error(loaded.error());
-    }
+    openGameScene();
+}
+
+void PrivacyPolicyController::openGameScene() {
+    if (world().findFirstObjectOfType<QL::SceneSwitching>()) return;  // the switch owns the load
+    auto loaded =
+        world().system<bh::SceneManager>().loadScene(kGameSceneIndex, bh::LoadMode::Single);
+    if (!loaded) bh::Log::error(loaded.error());
 }
 
 void PrivacyPolicyController::OnClickPrivayButton() {

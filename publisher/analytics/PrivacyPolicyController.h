@@ -6,7 +6,8 @@
 //
 // The screen does not load the game scene itself: in the boot scene, QL.SceneSwitching is the one
 // owner of that load and waits for the acceptance. Only a privacy screen in a scene without a
-// scene switch opens the game scene (build index 1) on acceptance.
+// scene switch opens the game scene (build index 1): on acceptance, or at once when the terms
+// were accepted before.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -43,5 +44,7 @@ class PrivacyPolicyController : public bh::Component {
 
   private:
     bh::Sequence Privacy();
+    /// Opens the game scene, unless a scene switch is there to do it.
+    void openGameScene();
     bool listening_ = false;
 };

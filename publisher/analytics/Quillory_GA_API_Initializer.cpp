@@ -7,6 +7,7 @@
 #include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/GA_Events_Tarn.h"
 #include "publisher/analytics/Quillory_GA_Events.h"
+#include "publisher/boot/QL_WarningManager.h"
 #include "sdk/analytics/GameAnalytics.h"
 
 void Quillory_GA_API_Initializer::OnEnable() {
@@ -22,6 +23,11 @@ void Quillory_GA_API_Initializer::OnDisable() {
     token_ = 0;
 }
 
+bool Quillory_GA_API_Initializer::takeTemplate(const AssignAdIds& ads) {
+    GA_Prefeb = ads.GA_Prefeb;
+    return !GA_Prefeb.empty();
+}
+
 void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status) {
     ++answers_;
     AssignAdIds* ads = AssignAdIds::Instance();
@@ -33,8 +39,11 @@ void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status)
     } else if (!enabled) {
         isAuthrizedToSendData = false;
         bh::Log::debug("[QL][GA] analytics is off in the configuration");
-    } else if (GA_Prefeb.empty()) {
+    } else if (!takeTemplate(*ads)) {
         bh::Log::error("GA prefeb is null, please check");
+        if (PresistanceCanvas::QL_WarningManager* w =
+                PresistanceCanvas::QL_WarningManager::Instance.get())
+            w->Prompt("GA prefeb is null");
     } else {
         if (!GA_Instantiated) {
             if (bh::Object* made = bh::instantiate(GA_Prefeb)) {
@@ -50,7 +59,8 @@ void Quillory_GA_API_Initializer::ATTUpdated(TrackingAuthorizationStatus status)
         if (sdk && !ga::GameAnalytics::IsInitialized())
             sdk->Initialize({keys.GA_GameKey_Android, keys.GA_SecretKey_Android});
         if (!sdk) bh::Log::error("[QL][GA] the settings template has no GameAnalytics component");
-        if (ga::GameAnalytics::IsInitialized()) bh::Log::error("GA Initialize Successfully");
+        // A success, so not at error level where it would bury real errors.
+        if (ga::GameAnalytics::IsInitialized()) bh::Log::debug("GA Initialize Successfully");
         isAuthrizedToSendData = true;
     }
     Quillory_GA_Events::OnGameLaunch();

@@ -9,6 +9,8 @@
 #include "publisher/analytics/GA_Events_Tarn.h"
 #include "publisher/analytics/QuilloryATTController.h"
 
+class AssignAdIds;
+
 class Quillory_GA_API_Initializer : public bh::Component {
     BH_COMPONENT(Quillory_GA_API_Initializer)
   public:
@@ -16,7 +18,7 @@ class Quillory_GA_API_Initializer : public bh::Component {
     static inline bool isAuthrizedToSendData = false;
     static bool IsAuthrizedToSendData() { return isAuthrizedToSendData; }
 
-    bh::Prefab GA_Prefeb;                 ///< the SDK settings template
+    bh::Prefab GA_Prefeb;                 ///< the SDK settings template, from AssignAdIds
     bh::Ref<bh::Object> GA_Instantiated;  ///< the settings object made from it
 
     void OnEnable() override;
@@ -36,6 +38,8 @@ class Quillory_GA_API_Initializer : public bh::Component {
     }
 
   private:
+    /// Copies the settings template from AssignAdIds; false when it holds none.
+    bool takeTemplate(const AssignAdIds& ads);
     int token_ = 0;
     int answers_ = 0;
 };

@@ -66,6 +66,14 @@ BH_LEVEL_CHECK(bootBarTimesAreUsable) {
                          "must be above 0, and the bar's first half must fill within " +
                              std::to_string(static_cast<int>(QL::SceneSwitching::kHalfDeadline)) +
                              " seconds");
+        // The switch waits until the terms are accepted, which only a privacy screen can do.
+        bool screen = false;
+        for (auto* p : inBoot<PrivacyPolicyController>(world, scene))
+            screen = screen || (p->enabled() && p->object().activeInHierarchy());
+        if (!screen)
+            report.error(s->object(), "QL.SceneSwitching", "",
+                         "waits for the terms to be accepted, so its scene needs an active "
+                         "privacy screen (PrivacyPolicyController), or the game never opens");
         if (scene.buildIndex() < 0) continue;
         if (scene.buildIndex() != 0)
             report.error(s->object(), "QL.SceneSwitching", "",

@@ -23,6 +23,9 @@ constexpr const char* kApplicationVersion = "1.0.0";
 constexpr const char* kApplicationId = "com.quillory.bunhouse";
 /// A configuration document is a few kilobytes; anything past this is not one.
 constexpr size_t kMaxBodyBytes = 256 * 1024;
+/// The local copy holds an accepted body written out again (every field, compact), never much
+/// more than kMaxBodyBytes: a larger file is not one, and is not read whole into memory.
+constexpr size_t kMaxCopyBytes = 4 * kMaxBodyBytes;
 /// Redirects followed (to https only) before the fetch counts as failed.
 constexpr int kMaxRedirects = 3;
 
@@ -246,8 +249,8 @@ void QL_JSON_Controller::apply(std::optional<AdsNetworkData> doc) {
 AdsNetworkData QL_JSON_Controller::ReadDataFromLocalMemory() {
     if (FilePath.empty()) SetFileSaveAddress();
     std::string text;
-    QL::FileHandler::Result read = QL::FileHandler::ReadFile(FilePath, text);
-    if (read.status == QL::FileHandler::Status::Missing) {
+    const bh::FileResult read = bh::DataFolder::readRegularFile(FilePath, kMaxCopyBytes, text);
+    if (read.status == bh::FileStatus::Missing) {
         bh::Log::debug(
             "[QL] Previous File do not existes, so creating new one with defulat setings");
     } else {

@@ -36,10 +36,14 @@ void SceneSwitching::PlayAction() {
     object().setActive(false);
 }
 
+float SceneSwitching::frameSeconds() const {
+    const float dt = world().time().unscaledDeltaTime;
+    return dt > kMinFrameStep ? dt : kMinFrameStep;  // also for a clock that stands or is NaN
+}
+
 float SceneSwitching::step() const {
-    const float dt = std::max(world().time().unscaledDeltaTime, kMinFrameStep);
     const float finish = LoadingFinishTime >= kMinFinishTime ? LoadingFinishTime : kMinFinishTime;
-    return dt / finish;  // NaN or infinite times end at the deadline
+    return frameSeconds() / finish;  // NaN or infinite times end at the deadline
 }
 
 void SceneSwitching::setFill(float value) {
@@ -58,7 +62,9 @@ bh::Sequence SceneSwitching::Loading() {
     setFill(0);
     progress.setState(BootSwitchState::Filling);
 
-    double started = world().time().unscaledTime;
+    // The deadlines count the same least step per frame as the bar, so frames of no time end
+    // them too.
+    double elapsed = 0;
     while (WaitForTidewell_API) {
         if (T_ <= MaxFillLimit * 0.5f) {
             T_ += step();
@@ -66,7 +72,8 @@ bh::Sequence SceneSwitching::Loading() {
         } else {
             WaitForTidewell_API = false;
         }
-        if (WaitForTidewell_API && world().time().unscaledTime - started > kHalfDeadline) {
+        elapsed += frameSeconds();
+        if (WaitForTidewell_API && elapsed > kHalfDeadline) {
             bh::Log::warning("[QL] the loading bar stalled; switching to the game scene now");
             WaitForTidewell_API = false;
         }
@@ -88,10 +95,11 @@ bh::Sequence SceneSwitching::Loading() {
                    flagText(WaitForTidewell_API));
 
     // The boot scene usually goes with the switch in the next frame, and this sequence with it.
-    started = world().time().unscaledTime;
-    while (T_ <= MaxFillLimit && world().time().unscaledTime - started <= kHalfDeadline) {
+    elapsed = 0;
+    while (T_ <= MaxFillLimit && elapsed <= kHalfDeadline) {
         T_ += step();
         setFill(T_);
+        elapsed += frameSeconds();
         co_await bh::nextFrame();
     }
     setFill(1);

@@ -35,7 +35,8 @@ class SceneSwitching : public bh::Component {
     /// The least LoadingFinishTime used (seconds) and the least step of a frame (seconds).
     static constexpr float kMinFinishTime = 0.05f;
     static constexpr float kMinFrameStep = 0.001f;
-    /// Each half of the bar ends at the latest this many unscaled seconds after it began.
+    /// Each half of the bar ends at the latest this many unscaled seconds after it began (each
+    /// frame counted as at least kMinFrameStep).
     static constexpr double kHalfDeadline = 10;
 
     void Start() override;
@@ -48,6 +49,7 @@ class SceneSwitching : public bh::Component {
 
   private:
     bh::Sequence Loading();
+    float frameSeconds() const;
     float step() const;
     void setFill(float value);
     int bootIndex_ = 0;

@@ -247,7 +247,7 @@ void CollectorClient::update(double now) {
     now_ = now;
     // After a failed write (a full disk) the events wait in memory and the next try comes a
     // send interval later, not every frame.
-    if (store_.pendingCount() > 0 && now >= nextFlushAt_ && !store_.flush())
+    if (store_.hasPending() && now >= nextFlushAt_ && !store_.flush())
         nextFlushAt_ = now + settings_.sendInterval;
     if (inFlight_ || !enabled_ || refused_) return;
     if (!initialised_) {
@@ -280,7 +280,12 @@ void CollectorClient::post(std::string_view route, std::string body,
 void CollectorClient::sendInit(double now) {
     nextInitAt_ = now + settings_.sendInterval;
     post("init", annotations_.initBody(),
-         [this](const CollectorTransport::Response& r) { onInitAnswer(r); });
+         [this, session = annotations_.sessionId](const CollectorTransport::Response& r) {
+             // A session that ended while its init was on the way (a long pause): the new one
+             // sends its own.
+             if (session != annotations_.sessionId) return;
+             onInitAnswer(r);
+         });
 }
 
 void CollectorClient::onInitAnswer(const CollectorTransport::Response& r) {
@@ -387,7 +392,7 @@ CollectorClient::Stats CollectorClient::stats() const {
     Stats s;
     s.queued = store_.storedCount() + static_cast<int64_t>(store_.pendingCount());
     s.sent = sent_;
-    s.dropped = dropped_;
+    s.dropped = dropped_ + store_.trimmedCount();
     s.lastStatus = lastStatus_;
     s.lastOutcome = lastOutcome_;
     s.initialised = initialised_;

@@ -49,7 +49,7 @@ class CollectorClient {
     struct Stats {
         int64_t queued = 0;   ///< events waiting (stored and in memory)
         int64_t sent = 0;     ///< events the collector took in this run
-        int64_t dropped = 0;  ///< refused by a status, by the rules or by the cap
+        int64_t dropped = 0;  ///< refused by a status, by the rules or by the caps
         int lastStatus = -1;  ///< HTTP status of the last answer; 0 no answer; -1 nothing sent
         std::string lastOutcome;
         bool initialised = false;  ///< the collector answered this session's init

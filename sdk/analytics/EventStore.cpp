@@ -109,6 +109,7 @@ bool EventStore::wholePages(const std::filesystem::path& file) {
 bool EventStore::open(const std::filesystem::path& file, std::string& error) {
     close();
     file_ = file;
+    onlyCurrentSession_ = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
@@ -165,7 +166,7 @@ bool EventStore::add(std::string_view category, std::string_view session, int64_
 }
 
 bool EventStore::flush() {
-    if (!db_ || pending_.empty()) return true;
+    if (!db_ || !hasPending()) return true;
     if (!step(begin_)) {
         if (!writeFailureReported_)
             bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
@@ -186,6 +187,18 @@ bool EventStore::flush() {
         if (!ok) break;
     }
     sqlite3_clear_bindings(insert_);
+    // A state value that cannot be written (a state table not of our making) is told once and
+    // does not hold back the events written with it.
+    std::string stateError;
+    for (auto it = pendingState_.begin(); ok && it != pendingState_.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_bind_text(setState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(setState_, 2, value.data(), static_cast<int>(value.size()),
+                          SQLITE_STATIC);
+        if (sqlite3_step(setState_) != SQLITE_DONE && stateError.empty()) stateError = lastError();
+        sqlite3_reset(setState_);
+    }
+    sqlite3_clear_bindings(setState_);
     if (!ok || !step(commit_)) {
         if (!writeFailureReported_)
             bh::Log::warning("[GA] queue: write failed (" + lastError() + "), kept in memory");
@@ -193,14 +206,24 @@ bool EventStore::flush() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    if (!stateError.empty() && !stateFailureReported_) {
+        stateFailureReported_ = true;
+        bh::Log::warning("[GA] queue: state not written (" + stateError + ")");
+    }
     if (writeFailureReported_) bh::Log::warning("[GA] queue: writing works again");
     writeFailureReported_ = false;
     storedCount_ += static_cast<int64_t>(pending_.size());
     storedBytes_ += pendingBytes_;
     pending_.clear();
+    pendingState_.clear();
     pendingBytes_ = 0;
-    if (storedBytes_ > kTrimBytes) trim();
+    if (storedBytes_ > kTrimBytes && !onlyCurrentSession_) trim();
     return true;
+}
+
+void EventStore::setCurrentSession(std::string session) {
+    if (session != currentSession_) onlyCurrentSession_ = false;
+    currentSession_ = std::move(session);
 }
 
 void EventStore::trim() {
@@ -218,7 +241,10 @@ void EventStore::trim() {
     while (storedBytes_ > kTrimBytes) {
         sqlite3_bind_text(oldest, 1, currentSession_.data(),
                           static_cast<int>(currentSession_.size()), SQLITE_STATIC);
-        if (sqlite3_step(oldest) != SQLITE_ROW) break;
+        if (sqlite3_step(oldest) != SQLITE_ROW) {
+            onlyCurrentSession_ = true;
+            break;
+        }
         // A session of NULL (a queue file not of our making) matches no row to delete.
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(oldest, 0));
         if (!text) break;
@@ -264,6 +290,7 @@ bool EventStore::remove(int64_t first, int64_t last) {
 std::string EventStore::state(std::string_view key, std::string_view fallback) {
     std::string value(fallback);
     if (!db_) return value;
+    if (auto it = pendingState_.find(key); it != pendingState_.end()) return it->second;
     sqlite3_bind_text(getState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(getState_) == SQLITE_ROW) {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(getState_, 0));
@@ -275,11 +302,8 @@ std::string EventStore::state(std::string_view key, std::string_view fallback) {
 
 bool EventStore::setState(std::string_view key, std::string_view value) {
     if (!db_) return false;
-    sqlite3_bind_text(setState_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(setState_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    bool ok = sqlite3_step(setState_) == SQLITE_DONE;
-    sqlite3_reset(setState_);
-    return ok;
+    pendingState_.insert_or_assign(std::string(key), std::string(value));
+    return true;
 }
 
 }  // namespace ga

@@ -2,7 +2,7 @@
 // The offline queue: events kept in an SQLite database in the data folder until the collector
 // has taken them, so that a kill or a long time without network loses nothing.
 //
-// add() only appends to a list in memory; flush() writes that list in one transaction (the
+// add() and setState() only change lists in memory; flush() writes them in one transaction (the
 // client calls it once per frame when there is something to write, and before every send). The
 // database runs in WAL mode with synchronous=NORMAL: a committed event survives the process
 // being killed.
@@ -12,6 +12,7 @@
 // "session_end" events are accepted.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ class EventStore {
     /// write failed (the events stay in memory for the next try).
     bool flush();
     size_t pendingCount() const { return pending_.size(); }
+    /// Events or state values wait for the next flush.
+    bool hasPending() const { return !pending_.empty() || !pendingState_.empty(); }
 
     /// Up to `limit` of the oldest stored events, whose bodies add up to at most `maxBytes`
     /// (at least one event whenever one is stored).
@@ -65,11 +68,12 @@ class EventStore {
     int64_t refusedCount() const { return refused_; }
     int64_t trimmedCount() const { return trimmed_; }
 
-    /// Small persistent values of the client (user id, session number, attempt counts).
+    /// Small persistent values of the client (user id, session number, attempt counts). A value
+    /// set is read back at once and written with the next flush, in the events' transaction.
     std::string state(std::string_view key, std::string_view fallback = {});
     bool setState(std::string_view key, std::string_view value);
 
-    void setCurrentSession(std::string session) { currentSession_ = std::move(session); }
+    void setCurrentSession(std::string session);
 
   private:
     struct Pending {
@@ -96,9 +100,14 @@ class EventStore {
     sqlite3_stmt* commit_ = nullptr;
     std::filesystem::path file_;
     std::vector<Pending> pending_;
+    std::map<std::string, std::string, std::less<>> pendingState_;
     std::string currentSession_;
     int64_t storedBytes_ = 0, pendingBytes_ = 0, storedCount_ = 0;
     bool writeFailureReported_ = false;  // a full disk is told once, and again when it ends
+    bool stateFailureReported_ = false;
+    // Only the current session is stored: nothing to trim until the session changes, so the
+    // writes above 5 MiB do not look for older sessions again each frame.
+    bool onlyCurrentSession_ = false;
     int64_t refused_ = 0, trimmed_ = 0;
 };
 

@@ -39,6 +39,15 @@ inline std::vector<std::string> secretsOf(const AdsNetworkData& d) {
             d.rateUsSetting.googlePlayBundleID};
 }
 
+/// How a test shows a text that may hold keys: its length and hash. A document shows its
+/// switches too, so a failed comparison tells what differs without printing a key.
+inline std::string shown(const std::string& text) {
+    return AdsNetworkData::fingerprint(text);
+}
+inline std::string shown(const AdsNetworkData& d) {
+    return shown(d.toJson()) + " " + d.switches().dump();
+}
+
 /// A captive portal's sign-in page, as a hotel network answers any request.
 inline const char* kCaptivePortalPage =
     "<!DOCTYPE html><html><head><title>Sign in to the network</title></head>"

@@ -3,6 +3,7 @@
 // while the collector is down loses nothing: the next start sends its events.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,29 @@ class AnalyticsRunTest : public ::testing::Test {
                 "--log-level",
                 "debug"};
     }
+    /// "<category>:<session_num>" of every event in the queue file, oldest first.
+    static std::vector<std::string> storedEvents(const fs::path& file) {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return {"cannot open " + file.string()};
+        }
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT category, body FROM events ORDER BY id", -1, &s,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                nlohmann::json body = nlohmann::json::parse(
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), nullptr, false);
+                out.push_back(
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + ":" +
+                    body.value("session_num", nlohmann::json()).dump());
+            }
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    }
     std::string read(const fs::path& p) const {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -164,6 +188,16 @@ TEST_F(AnalyticsRunTest, AKilledRunsEventsGoOutOnTheNextStart) {
     EXPECT_EQ(a["queued"], 0) << a;
     EXPECT_EQ(a["lastStatus"], 200) << a;
     EXPECT_EQ(second.quit(), 0);
+    // Quitting ended the second session: its end waits in the queue for the next start.
+    EXPECT_EQ(storedEvents(dir / "data" / "ga_events.sqlite"),
+              (std::vector<std::string>{"session_end:2"}));
+    // The configuration's local copy is the one file that may hold the secret key.
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "data")) {
+        if (entry.is_regular_file() && entry.path().filename() != "AdsNetworkData.json") {
+            EXPECT_EQ(read(entry.path()).find(gatest::kSecretKey), std::string::npos)
+                << entry.path();
+        }
+    }
 
     EXPECT_TRUE(collector.collector.refusals().empty()) << collector.collector.refusals().front();
     std::map<int, std::vector<std::string>> bySession;

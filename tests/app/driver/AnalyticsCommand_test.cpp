@@ -36,13 +36,15 @@ class AnalyticsCommandTest : public ::testing::Test {
         game->world().system<bh::HttpClient>().setExtraCaFile(server.caFile());
         configure(true, gatest::kGameKey, gatest::kSecretKey);
     }
-    /// Analytics settings of the live configuration (the publisher's AssignAdIds holds it).
+    /// Analytics settings of the live configuration and the SDK settings template (the
+    /// publisher's AssignAdIds holds both).
     void configure(bool enabled, const std::string& gameKey, const std::string& secretKey) {
         if (!AssignAdIds::Instance()) {
             bh::Object& o = game->world().createObject("AssignAdIds");
             game->world().dontDestroyOnLoad(o);
             o.addComponent<AssignAdIds>();
         }
+        AssignAdIds::Instance()->GA_Prefeb = bh::Prefab("GameAnalytics");
         GameAnlyticsSetting& s = AssignAdIds::Instance()->adsNetwork().GASeting;
         s.IsGameAnalyticsEnable = enabled;
         s.GA_GameKey_Android = gameKey;
@@ -74,7 +76,6 @@ TEST_F(AnalyticsCommandTest, ShowsTheGateTheQueueAndTheLastAnswerButNoKey) {
 
     bh::Object& holder = game->world().createObject("Analytics");
     auto* init = holder.addComponent<Quillory_GA_API_Initializer>();
-    init->GA_Prefeb = bh::Prefab("GameAnalytics");
     init->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     GA_Events_Tarn::OnLevelStart(0);
     nlohmann::json queued = ask("analytics");

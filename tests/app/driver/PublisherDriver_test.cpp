@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "publisher/boot/QL_JSON_Controller.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/publisher/BootWorld.h"
 #include "tests/publisher/ConfigDocuments.h"
@@ -141,4 +142,28 @@ TEST(PublisherDriver, TheStartFlagsAreCheckedAndRunsWithNobodyAtTheScreenAcceptT
         EXPECT_EQ(o.consent, c.consent) << c.args[0];
         EXPECT_EQ(o.acceptsTermsItself(), c.acceptsItself) << c.args[0];
     }
+}
+
+TEST(PublisherDriver, ARunOfSimulatedSecondsOutsideHeadlessModeGivesTheFetchItsTimeToo) {
+    // As a screenshot's lead runs in a window: simulated seconds as fast as the machine allows,
+    // with a server that answers after half a real second.
+    bhtest::TestHttpsServer server;
+    server.answer("/config.json",
+                  bhtest::reply(200, bhtest::serverDocument("FF", 40).toJson()).delayed(0.5));
+    bhtest::TempFolder data;
+    app::Options o;
+    o.headless = false;
+    o.acceptTerms = true;
+    o.logLevel = "off";
+    o.dataDir = data.path().string();
+    o.configUrl = server.url("/config.json");
+    o.caFile = server.caFile();
+    app::App game(o);
+    ASSERT_TRUE(game.init());
+    ASSERT_TRUE(game.startGame());
+    ASSERT_TRUE(game.runSeconds(12));
+    auto found = game.world().findObjectsOfType<QL_JSON_Controller>(true);
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(found.front()->settled());
+    EXPECT_EQ(found.front()->liveOrigin(), "server");
 }

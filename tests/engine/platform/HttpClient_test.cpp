@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -258,6 +259,37 @@ TEST_F(HttpClientTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRunAndMaySend
     EXPECT_TRUE(second.response.ok());
     EXPECT_TRUE(chained.response.ok());
     EXPECT_TRUE(log.contains("boom"));
+}
+
+TEST_F(HttpClientTest, RequestsSentBeforeTheCertificatesAreReadWaitInTheClientNotInTheFrame) {
+    server.answer("/ok", bhtest::reply(200, "hello"));
+    struct Hold {
+        Hold() { bh::HttpClient::holdSystemTrustForTests(true); }
+        ~Hold() { bh::HttpClient::holdSystemTrustForTests(false); }
+    };
+    auto hold = std::make_unique<Hold>();
+    Outcome first, cancelled, late;
+    http.send(to("/ok"), recordInto(first));
+    auto id = http.send(to("/ok"), recordInto(cancelled));
+    bh::HttpRequest quick = to("/ok");
+    quick.timeoutSeconds = 0.2;
+    http.send(quick, recordInto(late));
+    EXPECT_EQ(http.pendingCount(), 3u);
+    EXPECT_TRUE(http.cancel(id));
+    // Frames go on; nothing is sent, and a time-out still counts from the send.
+    ASSERT_TRUE(tickUntil([&] { return late.called; }, 5));
+    EXPECT_EQ(late.response.error, bh::HttpError::Timeout);
+    EXPECT_FALSE(first.called);
+    EXPECT_EQ(server.requests().size(), 0u);
+    EXPECT_EQ(http.pendingCount(), 1u);
+
+    hold.reset();
+    ASSERT_TRUE(tickUntil([&] { return first.called; }));
+    EXPECT_TRUE(first.response.ok()) << first.response.errorText;
+    EXPECT_EQ(first.response.body, "hello");
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_FALSE(cancelled.called);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace

@@ -131,15 +131,43 @@ TEST(ProgressionRules, EachBrokenPartIsNamedWithItsObjectAndField) {
 }
 
 TEST(ProgressionRules, LevelsTwoToFourMustFitTheSameProgressFiles) {
-    bh::Context context;  // one check run: the levels are compared within it
-    {
-        Shipped two("Level_02");
-        EXPECT_EQ(two.report(), "");
+    struct Shared {
+        const char* name;
+        std::function<void(Shipped& three, Shipped& four)> breakIt;
+        const char* expected;  // in Level_04's report
+    };
+    const Shared cases[] = {
+        {"a ladder of another length among the shared records",
+         [](Shipped&, Shipped& four) { four.tray(2).upgrade_Orders.pop_back(); },
+         "the lists do not begin with Level_02's records (the same stations, ladders of the "
+         "same step counts); levels 2 to 4 share the progress files of index 5"},
+        {"another station in place of a shared one",
+         [](Shipped&, Shipped& four) {
+             auto& l = four.holder().unlockedParameters_Bases_of_Level;
+             std::swap(l[0], l[4]);
+         },
+         "the lists do not begin with Level_02's records"},
+        {"stations of its own in two of the levels",
+         [](Shipped&, Shipped& four) {
+             auto& l = four.holder().unlockedParameters_Bases_of_Level;
+             l.push_back(l.back());
+         },
+         "lists stations past Level_02's records, and so does Level_03"},
+    };
+    for (const Shared& c : cases) {
+        bh::Context context;  // one check run: the levels are compared within it
+        {
+            Shipped two("Level_02");
+            EXPECT_EQ(two.report(), "");
+        }
+        // Level 3 keeps its construction site's brick cookers past the shared records.
+        Shipped three("Level_03");
+        EXPECT_GT(three.holder().unlockedParameters_Bases_of_Level.size(),
+                  Shipped("Level_02").holder().unlockedParameters_Bases_of_Level.size());
+        EXPECT_EQ(three.report(), "") << c.name;
+        Shipped four("Level_04");
+        c.breakIt(three, four);
+        std::string out = four.report();
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << ":\n" << out;
     }
-    Shipped three("Level_03");
-    three.holder().productionArea_Upgrades.pop_back();
-    std::string out = three.report();
-    EXPECT_NE(out.find("differ from Level_02's; levels 2 to 4 share the progress files of index 5"),
-              std::string::npos)
-        << out;
 }

@@ -42,15 +42,16 @@ class AnalyticsSendingTest : public ::testing::Test {
         world->dontDestroyOnLoad(publisher);
         publisher.addComponent<ThreadDispatcher>();
         initializer = publisher.addComponent<Quillory_GA_API_Initializer>();
-        initializer->GA_Prefeb = bh::Prefab("GameAnalytics");
     }
-    /// Analytics settings of the live configuration (the publisher's AssignAdIds holds it).
+    /// Analytics settings of the live configuration and the SDK settings template (the
+    /// publisher's AssignAdIds holds both).
     void configure(bool enabled, const std::string& gameKey, const std::string& secretKey) {
         if (!AssignAdIds::Instance()) {
             bh::Object& o = (*world).createObject("AssignAdIds");
             (*world).dontDestroyOnLoad(o);
             o.addComponent<AssignAdIds>();
         }
+        AssignAdIds::Instance()->GA_Prefeb = bh::Prefab("GameAnalytics");
         GameAnlyticsSetting& s = AssignAdIds::Instance()->adsNetwork().GASeting;
         s.IsGameAnalyticsEnable = enabled;
         s.GA_GameKey_Android = gameKey;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UIText.h"
 #include "publisher/ads/AssignAdIds.h"
 #include "publisher/analytics/AdInfo.h"
 #include "publisher/analytics/AnalyticsManager.h"
@@ -19,6 +20,7 @@
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 #include "publisher/analytics/Quillory_GA_Events.h"
 #include "publisher/analytics/ThreadDispatcher.h"
+#include "publisher/boot/QL_WarningManager.h"
 #include "sdk/analytics/GameAnalytics.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -47,18 +49,19 @@ class AnalyticsTest : public ::testing::Test {
         bh::Object& publisher = world->createObject("Publisher");
         dispatcher = publisher.addComponent<ThreadDispatcher>();
         initializer = publisher.addComponent<Quillory_GA_API_Initializer>();
-        initializer->GA_Prefeb = bh::Prefab("GameAnalytics");
         configure(true, kGameKey, kSecret);
         GameAnalytics::setTransport(std::make_shared<SilentTransport>());
         frame();
     }
-    /// Analytics settings of the live configuration (the publisher's AssignAdIds holds it).
+    /// Analytics settings of the live configuration and the SDK settings template (the
+    /// publisher's AssignAdIds holds both).
     void configure(bool enabled, const std::string& gameKey, const std::string& secretKey) {
         if (!AssignAdIds::Instance()) {
             bh::Object& o = (*world).createObject("AssignAdIds");
             (*world).dontDestroyOnLoad(o);
             o.addComponent<AssignAdIds>();
         }
+        AssignAdIds::Instance()->GA_Prefeb = bh::Prefab("GameAnalytics");
         GameAnlyticsSetting& s = AssignAdIds::Instance()->adsNetwork().GASeting;
         s.IsGameAnalyticsEnable = enabled;
         s.GA_GameKey_Android = gameKey;
@@ -110,11 +113,15 @@ TEST_F(AnalyticsTest, NothingIsRecordedBeforeAuthorisation) {
     initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
     EXPECT_TRUE(Quillory_GA_Events::IsAuthrizedToSendData());
     EXPECT_TRUE(TarnGA::GA_Events_Tarn::IsAuthrizedToSendData());
-    EXPECT_TRUE(log.contains("GA Initialize Successfully"));
+    EXPECT_TRUE(GameAnalytics::IsInitialized());
+    // Its success is told at debug level, never among the warnings and errors.
+    EXPECT_FALSE(log.contains("GA Initialize Successfully"));
     // The level that started while the prompt had not answered is reported now, once.
     EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch", "LevelStart_0"}));
     ASSERT_TRUE(initializer->GA_Instantiated);
     EXPECT_EQ(initializer->GA_Instantiated->scene(), &world->persistentScene());
+    EXPECT_EQ(initializer->GA_Prefeb, AssignAdIds::Instance()->GA_Prefeb)
+        << "the settings template is the one AssignAdIds holds";
 }
 
 struct NotAuthorised {
@@ -132,8 +139,16 @@ class AnalyticsStaysOff : public AnalyticsTest,
 
 TEST_P(AnalyticsStaysOff, AndSendsNothingNotEvenTheLaunch) {
     const NotAuthorised& c = GetParam();
+    // The persistent overlay, whose prompt tells of a missing settings template.
+    bh::Object& overlay = world->createObject("PresistanceCanvas");
+    auto* warnings = overlay.addComponent<PresistanceCanvas::QL_WarningManager>();
+    bh::Object& prompt = world->createObject("Prompt");
+    prompt.setParent(&overlay);
+    warnings->PromptMsg = &prompt;
+    warnings->PromptMsgTxt = prompt.addComponent<bh::UIText>();
+    frame();  // the overlay has started (its prompt hidden) long before consent
     configure(c.enabled, kGameKey, kSecret);
-    if (!c.withTemplate) initializer->GA_Prefeb = bh::Prefab();
+    if (!c.withTemplate) AssignAdIds::Instance()->GA_Prefeb = bh::Prefab();
     GA_Events_Tarn::OnLevelStart(0);  // held until the answer, which then forgets it
     initializer->ATTUpdated(static_cast<TrackingAuthorizationStatus>(c.status));
     EXPECT_EQ(GA_Events_Tarn::heldLevelStart, -1);
@@ -144,6 +159,11 @@ TEST_P(AnalyticsStaysOff, AndSendsNothingNotEvenTheLaunch) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / GameAnalytics::kStoreFileName));
     if (!c.withTemplate) {
         EXPECT_TRUE(log.contains("GA prefeb is null, please check"));
+        EXPECT_EQ(warnings->promptCount(), 1);
+        EXPECT_EQ(warnings->PromptMsgTxt->text, "GA prefeb is null");
+        EXPECT_TRUE(warnings->promptShowing());
+    } else {
+        EXPECT_EQ(warnings->promptCount(), 0);
     }
 }
 
@@ -294,6 +314,13 @@ TEST_F(AnalyticsTest, TheDispatchersErrorEventIsGatedToo) {
     frame();
     EXPECT_TRUE(log.contains("Dispatcher : early"));
     initializer->ATTUpdated(TrackingAuthorizationStatus::AUTHORIZED);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch"}));
+
+    // The SDK running is not enough: with the gate shut the failure is only logged.
+    Quillory_GA_API_Initializer::isAuthrizedToSendData = false;
+    ThreadDispatcher::Enqueue([] { throw std::runtime_error("shut"); });
+    frame();
+    EXPECT_TRUE(log.contains("Dispatcher : shut"));
     EXPECT_EQ(recorded(), (std::vector<std::string>{"user", "OnGameLaunch"}));
 }
 

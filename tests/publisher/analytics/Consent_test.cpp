@@ -11,6 +11,7 @@
 #include "publisher/analytics/QuilloryATTController.h"
 #include "publisher/analytics/Quillory_GA_API_Initializer.h"
 #include "publisher/analytics/UI_AgePanel.h"
+#include "publisher/boot/SceneSwitching.h"
 #include "sdk/consent/TrackingConsentPrompt.h"
 #include "tests/publisher/BootWorld.h"
 #include "tests/publisher/ConfigDocuments.h"
@@ -92,6 +93,29 @@ TEST_F(Consent, OnceAcceptedTheScreenNeverShowsAndTheAgeAnswerStays) {
     EXPECT_EQ(boot.gameLoads, 1);
 }
 
+TEST_F(Consent, WithoutASceneSwitchThePrivacyScreenOpensTheGameItselfOnce) {
+    for (bool acceptedBefore : {false, true}) {
+        SCOPED_TRACE(acceptedBefore ? "accepted before" : "first start");
+        bhtest::TempFolder folder;
+        BootWorld boot(folder);
+        boot.open(bhtest::BootWorld::Setup()
+                      .url(kNoServer)
+                      .terms(acceptedBefore)
+                      .before([](bh::World& w) {
+                          w.findFirstObjectOfType<QL::SceneSwitching>()->object().setActive(false);
+                      }));
+        PrivacyPolicyController* p = privacy(boot);
+        if (!acceptedBefore) {
+            boot.runFor(2);
+            EXPECT_EQ(boot.gameLoads, 0);
+            ASSERT_TRUE(p->Accept_Btn->press());
+        }
+        boot.runFor(1);
+        EXPECT_EQ(boot.gameLoads, 1);
+        EXPECT_NE(boot.world->findScene("Level_01"), nullptr);
+    }
+}
+
 TEST_F(Consent, TheAgeSliderSetsTheBracketAndThePreferenceOnEveryChange) {
     BootWorld boot(data);
     boot.open(bhtest::BootWorld::Setup().url(kNoServer).terms(false));
@@ -157,6 +181,18 @@ TEST_F(Consent, AFailingStatusSubscriberStopsNeitherTheOthersNorTheAdStart) {
     auto* ga = boot.world->findFirstObjectOfType<Quillory_GA_API_Initializer>();
     ASSERT_NE(ga, nullptr);
     EXPECT_EQ(ga->answersSeen(), 1) << "the analytics gate still heard the answer";
+}
+
+TEST_F(Consent, WithNobodyHearingTheStatusTheAdsStillStart) {
+    BootWorld boot(data);
+    boot.open(bhtest::BootWorld::Setup().url(kNoServer).before([](bh::World& w) {
+        w.findFirstObjectOfType<Quillory_GA_API_Initializer>()->setEnabled(false);
+    }));
+    EXPECT_FALSE(QuilloryATTController::ATT_AuthorizationStatusUpdate.HasSubscribers());
+    ASSERT_TRUE(boot.runUntilSettledAndInGame());
+    EXPECT_EQ(QuilloryATTController::lastStatus(), Status::AUTHORIZED);
+    EXPECT_EQ(boot.root()->adNetworkStarts(), 1);
+    EXPECT_EQ(AssignAdIds::Instance()->networkStarts(), 1);
 }
 
 TEST_F(Consent, TheConsentPromptShowsItsAnswerForAMomentOnTheScreen) {

@@ -61,6 +61,10 @@ TEST(BootRules, TheShippedBootSceneBreaksNoRuleAndEachFaultIsNamed) {
              the<PrivacyPolicyController>(w).PrivacyPolicyLink = "ftp://x/terms";
          },
          "field \"PrivacyPolicyLink\": must be an https URL"},
+        {"no privacy screen to accept the terms",
+         [](auto& w, auto&) { the<PrivacyPolicyController>(w).setEnabled(false); },
+         "component \"QL.SceneSwitching\": waits for the terms to be accepted, so its scene "
+         "needs an active privacy screen"},
         {"no accept button",
          [](auto& w, auto&) { the<PrivacyPolicyController>(w).Accept_Btn = nullptr; },
          "field \"Accept_Btn\": is not set"},

@@ -76,6 +76,7 @@ TEST_F(BootScene, NoBarValueOrFrameTimeStallsTheSwitch) {
         float maxFill, finishTime;
         double frameTime;
         double switchBy;  // simulated seconds
+        int frameLimit = 2000;
     };
     const Case cases[] = {
         {"no finish time", 1, 0, BootWorld::kFrame, 0.2},
@@ -85,6 +86,8 @@ TEST_F(BootScene, NoBarValueOrFrameTimeStallsTheSwitch) {
         {"a fill limit that is not a number", nan, 3, BootWorld::kFrame, 0.2},
         {"a negative fill limit", -1, 3, BootWorld::kFrame, 0.2},
         {"frames of no time", 1, 3, 0, -1},
+        // 10 s of deadline at the least step of 1 ms a frame.
+        {"an endless finish time in frames of no time", 1, inf, 0, -1, 10100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +99,7 @@ TEST_F(BootScene, NoBarValueOrFrameTimeStallsTheSwitch) {
         }));
         const QL::SceneSwitching* s = switcher(boot);
         int frames = 0;
-        while (boot.gameLoads == 0 && frames < 2000) {
+        while (boot.gameLoads == 0 && frames < c.frameLimit) {
             boot.world->tick(c.frameTime);
             ++frames;
             if (boot.world->findScene("Boot")) {
@@ -107,7 +110,7 @@ TEST_F(BootScene, NoBarValueOrFrameTimeStallsTheSwitch) {
         if (c.switchBy > 0) {
             EXPECT_LE(boot.world->time().time, c.switchBy);
         }
-        EXPECT_LT(frames, 2000) << "switched in a bounded number of frames";
+        EXPECT_LT(frames, c.frameLimit) << "switched in a bounded number of frames";
     }
 }
 
@@ -137,11 +140,11 @@ TEST_F(BootScene, ABootSceneLoadedAgainKeepsThePublisherRootAndStartsNothingTwic
     QL::Quillory* first = boot.root();
     const int attempts = boot.controller()->attempts();
     // A second outcome (a callback that failed after the first, say) changes nothing.
-    const std::string live = boot.live().toJson();
+    const std::string live = bhtest::shown(boot.live());
     boot.controller()->ServerSideCallbackReceiver(bhtest::serverDocument("late", 5));
     boot.controller()->ServerSideCallbackReceiver(std::nullopt);
     EXPECT_EQ(boot.initStarts(), 1);
-    EXPECT_EQ(boot.live().toJson(), live);
+    EXPECT_EQ(bhtest::shown(boot.live()), live);
     auto again = boot.world->system<bh::SceneManager>().loadScene(0, bh::LoadMode::Single);
     ASSERT_TRUE(again.ok()) << again.error();
     boot.runFor(3);

@@ -27,7 +27,12 @@ class RemoteConfiguration : public ::testing::Test {
     void TearDown() override { bh::Log::setLevel(bh::LogLevel::Error); }
 
     AdsNetworkData good = bhtest::serverDocument("A", 45);
-    AdsNetworkData previous = bhtest::serverDocument("B", 60);
+    // The local copy from before; its IsTestAds, saved on, is forced off on a fallback.
+    AdsNetworkData previous = [] {
+        AdsNetworkData d = bhtest::serverDocument("B", 60);
+        d.IsTestAds = true;
+        return d;
+    }();
     bhtest::TestHttpsServer server;
 };
 
@@ -89,17 +94,18 @@ TEST_F(RemoteConfiguration, EachKindOfAnswerSettlesOnceOnTheRightDocument) {
         EXPECT_EQ(server.requests().size() + wrongHost.requests().size() - served,
                   c.trust == ca ? c.attempts : 0u);
         if (c.accepted) {
-            EXPECT_EQ(boot.live().toJson(), good.toJson());
+            EXPECT_EQ(bhtest::shown(boot.live()), bhtest::shown(good));
             EXPECT_EQ(boot.controller()->liveOrigin(), "server");
             EXPECT_EQ(boot.controller()->apiSource, APISource::LiveServer);
-            EXPECT_EQ(boot.localCopy(), good.toJson());
+            EXPECT_EQ(bhtest::shown(boot.localCopy()), bhtest::shown(good.toJson()));
         } else {
             AdsNetworkData expected = previous;
             expected.IsTestAds = false;  // forced on the fallback of a release build
-            EXPECT_EQ(boot.live().toJson(), expected.toJson());
+            EXPECT_EQ(bhtest::shown(boot.live()), bhtest::shown(expected));
             EXPECT_EQ(boot.controller()->liveOrigin(), "local copy");
             EXPECT_EQ(boot.controller()->apiSource, APISource::LocalMemory);
-            EXPECT_EQ(boot.localCopy(), before) << "a rejected body never reaches the copy";
+            EXPECT_EQ(bhtest::shown(boot.localCopy()), bhtest::shown(before))
+                << "a rejected body never reaches the copy";
         }
         EXPECT_EQ(QL_JSON_Controller::IsDataFromServer, c.accepted);
         auto perms = fs::status(data.path() / QL_JSON_Controller::localFileName()).permissions();
@@ -140,9 +146,9 @@ TEST_F(RemoteConfiguration, FirstSecondAndCorruptStartsEachEndInTheGameWithTheRi
         {"a first start, online", "/good", [](auto&) {}, "server", [&] { return good.toJson(); },
          false},
         {"a first start, offline", "/down", [](auto&) {}, "built-in", builtInLive, false},
-        {"a second start, offline", "/down", corrupt(good.toJson()), "local copy",
+        {"a second start, offline", "/down", corrupt(previous.toJson()), "local copy",
          [&] {
-             AdsNetworkData d = good;
+             AdsNetworkData d = previous;
              d.IsTestAds = false;
              return d.toJson();
          },
@@ -151,6 +157,9 @@ TEST_F(RemoteConfiguration, FirstSecondAndCorruptStartsEachEndInTheGameWithTheRi
         {"a copy of {}", "/down", corrupt("{}"), "built-in", builtInLive, true},
         {"a torn copy", "/down", corrupt(good.toJson().substr(0, 40)), "built-in", builtInLive,
          true},
+        // Whole and valid JSON, but larger than any copy the game writes: not read into memory.
+        {"a copy of 2 MB", "/down", corrupt(good.toJson() + std::string(2 << 20, ' ')), "built-in",
+         builtInLive, true},
         {"a copy that cannot be read", "/down",
          [](bhtest::TempFolder& d) {
              fs::create_directory(d.path() / QL_JSON_Controller::localFileName());
@@ -169,12 +178,16 @@ TEST_F(RemoteConfiguration, FirstSecondAndCorruptStartsEachEndInTheGameWithTheRi
         EXPECT_EQ(boot.initStarts(), 1);
         EXPECT_EQ(boot.gameLoads, 1);
         EXPECT_EQ(boot.controller()->liveOrigin(), s.origin);
-        EXPECT_EQ(boot.live().toJson(), s.liveDocument());
+        EXPECT_EQ(bhtest::shown(boot.live().toJson()), bhtest::shown(s.liveDocument()));
         // The copy afterwards holds the live document, except after an offline second start,
         // which reads it and leaves it as it was.
         AdsNetworkData copy;
         ASSERT_TRUE(AdsNetworkData::fromJson(boot.localCopy(), copy)) << "a usable copy";
-        EXPECT_EQ(copy.toJson(), s.origin == "local copy" ? good.toJson() : s.liveDocument());
+        EXPECT_EQ(bhtest::shown(copy.toJson()),
+                  bhtest::shown(s.origin == "local copy" ? previous.toJson() : s.liveDocument()));
+        // Readable by its owner only, also a copy that was not (the test wrote it so).
+        auto perms = fs::status(data.path() / QL_JSON_Controller::localFileName()).permissions();
+        EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         EXPECT_EQ(!data.filesStartingWith(QL_JSON_Controller::localFileName() + ".corrupt").empty(),
                   s.keptAside);
     }
@@ -190,7 +203,7 @@ TEST_F(RemoteConfiguration, AFailedSaveIsLoggedAndTheStartUpGoesOn) {
     boot.open(bhtest::BootWorld::Setup().url(server.url("/good")).trust(server.caFile()));
     ASSERT_TRUE(boot.runUntilSettledAndInGame());
     EXPECT_EQ(boot.initStarts(), 1);
-    EXPECT_EQ(boot.live().toJson(), good.toJson());
+    EXPECT_EQ(bhtest::shown(boot.live()), bhtest::shown(good));
     EXPECT_TRUE(log.contains("cannot save the local copy"));
     EXPECT_TRUE(data.filesStartingWith(QL_JSON_Controller::localFileName() + ".tmp").empty());
 }

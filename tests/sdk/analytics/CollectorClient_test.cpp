@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "tests/sdk/analytics/CollectorFixture.h"
@@ -56,6 +57,11 @@ TEST_F(CollectorTest, ABacklogOf1200GoesOutAs500500And200OverThreeTicks) {
     for (int i = 1; i < 1200; ++i) client->design("Backlog:e" + std::to_string(i));  // + "user"
     client->update(now);
     EXPECT_EQ(client->stats().queued, 1200);
+    // The driver shows the last ten recorded.
+    const std::deque<std::string> lastTen = client->stats().lastEventIds;
+    ASSERT_EQ(lastTen.size(), 10u);
+    EXPECT_EQ(lastTen.front(), "Backlog:e1190");
+    EXPECT_EQ(lastTen.back(), "Backlog:e1199");
     tick(0);
     EXPECT_EQ(collector.collector.acceptedBatches(), (std::vector<size_t>{500}));
     tick(4);  // not yet due
@@ -111,6 +117,8 @@ TEST_P(CollectorAnswers, DecideWhatHappensToTheBatch) {
     collector.down = false;
     EXPECT_EQ(client->stats().queued, a.kept ? 10 : 0) << client->stats().lastOutcome;
     EXPECT_EQ(client->stats().lastStatus, a.delay > 2 || a.status == 0 ? 0 : a.status);
+    const bool taken = a.status == 200 || a.status == 204;
+    EXPECT_EQ(client->stats().sent, taken && !a.kept ? 10 : 0);
     if (*a.logged) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(a.logged), std::string::npos) << log.lines[0];
@@ -126,6 +134,7 @@ TEST_P(CollectorAnswers, DecideWhatHappensToTheBatch) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, CollectorAnswers,
     ::testing::Values(Answer{"ok_slowly_within_the_timeout", 200, 0.5, false, "", 10},
+                      Answer{"no_content", 204, 0, false, "", 0},
                       Answer{"no_answer", 0, 0, true, "", 10},
                       Answer{"slower_than_the_timeout", 200, 4, true, "", 20},
                       Answer{"bad_request_logs_the_reason", 400, 0, false, "event_id: bad", 0},
@@ -192,6 +201,27 @@ TEST_F(CollectorTest, ALongPauseEndsTheSessionAndAShortOneDoesNot) {
     EXPECT_EQ(got[1]["session_id"], first);
     EXPECT_EQ(got[2]["category"], "user");
     EXPECT_EQ(collector.collector.initCount(), 2);
+}
+
+TEST_F(CollectorTest, AnInitAnsweredAfterItsSessionEndedIsNotTakenForTheNextOne) {
+    collector.collector.scriptInit(200, 1.0);  // a slow but normal answer
+    start();
+    client->update(now);
+    ASSERT_TRUE(client->busy());
+    const std::string first = client->annotations().sessionId;
+    client->pause(true, now);
+    now += 60;
+    client->pause(false, now);
+    settle();
+    EXPECT_FALSE(client->stats().initialised);
+    tick(0);
+    EXPECT_TRUE(client->stats().initialised);
+    EXPECT_EQ(collector.collector.initCount(), 2);
+    tick(0);
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 3u);  // the first session's user and end, the second's user
+    EXPECT_EQ(got[1]["session_id"], first);
+    EXPECT_NE(got[2]["session_id"], first);
 }
 
 // Run by the test below in a process of its own: records events, lets one frame write them, and
@@ -271,6 +301,7 @@ TEST_F(CollectorTest, AnHourWithTheCollectorDownStaysInTheCapAndDrainsAfter) {
     const int64_t waiting = client->stats().queued;
     EXPECT_GT(client->stats().storeBytes, 2 * 1024 * 1024);
     EXPECT_LT(waiting, recorded);  // the cap held: not everything was kept
+    EXPECT_EQ(client->stats().dropped, recorded - waiting) << "every event kept or counted";
     EXPECT_EQ(collector.collector.accepted().size(), 0u);
 
     collector.down = false;
@@ -286,16 +317,52 @@ TEST_F(CollectorTest, AnHourWithTheCollectorDownStaysInTheCapAndDrainsAfter) {
 }
 
 TEST_F(CollectorTest, TheSecretKeyIsNeverSentLoggedOrStored) {
+    std::vector<std::string> every;  // debug lines too
+    const int sink = bh::Log::addSink(
+        [&](bh::LogLevel, std::string_view line) { every.emplace_back(line); }, true);
+    collector.collector.scriptEvents(400, 0, R"({"errors":["refused"]})");
     startAndInit();
+    client->design("Refused:batch");
+    tick(0);
+    client->design("Mended:with=sign");
     client->design("Secret:check");
     client->error(ga::ErrorSeverity::Error, "an error");
     tick(0);
+    tick(8);
     client->stop(now);
+    bh::Log::removeSink(sink);
     EXPECT_EQ(collector.collector.accepted().size(), 3u);
     EXPECT_EQ(collector.collector.everythingSeen().find(kSecretKey), std::string::npos);
-    for (const std::string& line : log.lines) EXPECT_EQ(line.find(kSecretKey), std::string::npos);
+    EXPECT_GT(every.size(), log.lines.size());
+    for (const std::string& line : every) EXPECT_EQ(line.find(kSecretKey), std::string::npos);
     for (auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(readAll(entry.path()).find(kSecretKey), std::string::npos) << entry.path();
+}
+
+TEST_F(CollectorTest, BrokenNamesAreMendedOrDroppedWithOneWarningAndNeverSentToBeRefused) {
+    startAndInit();
+    log.lines.clear();
+    client->design("Ads:rwd:code=204,no fill");
+    client->design(std::string(100, 'x') + ":Caf\xC3\xA9");
+    client->design("Ads:rwd:applovin:Failed_errorCode:-1:x");
+    client->progression(ga::ProgressionStatus::Start, "World:Level:Stage:Extra");
+    client->error(ga::ErrorSeverity::Warning, std::string(9000, 'm'));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    client->design(":::");
+    client->design("Score", std::numeric_limits<double>::quiet_NaN());
+    client->progression(ga::ProgressionStatus::Undefined, "LevelComplete0");
+    client->error(ga::ErrorSeverity::Undefined, "no severity");
+    EXPECT_EQ(log.lines.size(), 4u) << "one warning for each event dropped";
+    EXPECT_EQ(client->stats().dropped, 4);
+    tick(0);
+    EXPECT_TRUE(collector.collector.refusals().empty()) << collector.collector.refusals().front();
+    std::vector<nlohmann::json> got = collector.collector.accepted();
+    ASSERT_EQ(got.size(), 6u);  // user and the five mended ones
+    EXPECT_EQ(got[1]["event_id"], "Ads:rwd:code_204_no fill");
+    EXPECT_EQ(got[2]["event_id"], std::string(64, 'x') + ":Caf_");
+    EXPECT_EQ(got[3]["event_id"], "Ads:rwd:applovin:Failed_errorCode:-1_x");
+    EXPECT_EQ(got[4]["event_id"], "Start:World:Level:Stage_Extra");
+    EXPECT_EQ(got[5]["message"].get<std::string>().size(), 8192u);
 }
 
 TEST_F(CollectorTest, SettingsTheCollectorWouldRefuseStartNothing) {

@@ -2,6 +2,7 @@
 #include "sdk/analytics/EventStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/core/Context.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -54,6 +55,38 @@ TEST_F(EventStoreTest, WritesOnFlushAndKeepsOrderAcrossAReopen) {
     EXPECT_EQ(again.state("missing", "d"), "d");
 }
 
+TEST_F(EventStoreTest, StateValuesAreReadBackAtOnceAndWrittenWithTheEvents) {
+    EventStore s;
+    open(s);
+    // What another reader of the file (the next run) sees of the state table.
+    auto onDisk = [&](const char* key) {
+        sqlite3* db = nullptr;
+        std::string value = "absent";
+        if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* q = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM state WHERE key = ?", -1, &q, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+                if (sqlite3_step(q) == SQLITE_ROW)
+                    value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            }
+            sqlite3_finalize(q);
+        }
+        sqlite3_close(db);
+        return value;
+    };
+    ASSERT_TRUE(s.setState("attempts:Level1", "1"));
+    ASSERT_TRUE(s.setState("attempts:Level1", "2"));
+    ASSERT_TRUE(s.add("progression", "s1", 0, bodyOf(60, 0)));
+    EXPECT_EQ(s.state("attempts:Level1"), "2");
+    EXPECT_TRUE(s.hasPending());
+    EXPECT_EQ(onDisk("attempts:Level1"), "absent") << "no transaction of its own";
+    ASSERT_TRUE(s.flush());
+    EXPECT_FALSE(s.hasPending());
+    EXPECT_EQ(onDisk("attempts:Level1"), "2");
+    EXPECT_EQ(s.state("attempts:Level1"), "2");
+}
+
 TEST_F(EventStoreTest, OldestStopsAtTheByteBudgetButGivesAtLeastOne) {
     EventStore s;
     open(s);
@@ -80,6 +113,12 @@ TEST_F(EventStoreTest, AboveSixMiBOnlySessionEventsAreTaken) {
     // Only the current session is stored: nothing older to trim.
     EXPECT_EQ(s.trimmedCount(), 0);
     EXPECT_EQ(s.storedCount(), accepted + 2);
+    // Once the session changes, the write after it trims the one before.
+    s.setCurrentSession("next");
+    ASSERT_TRUE(s.add("user", "next", 0, bodyOf(300, 3)));
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(s.trimmedCount(), accepted + 2);
+    EXPECT_EQ(s.storedCount(), 1);
 }
 
 TEST_F(EventStoreTest, AboveFiveMiBTheOldestSessionsGo) {

@@ -111,4 +111,29 @@ TEST_F(UnusualCollectorInput, DamagedQueueRowsAreDroppedUnsentAndTheWholeOnesGo)
     client.stop(50);
 }
 
+TEST_F(UnusualCollectorInput, AStateTableThatRefusesValuesHoldsBackNoEvents) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "q.sqlite").c_str(), &db), SQLITE_OK);
+    // Takes a session number but not a user id.
+    const char* schema =
+        "CREATE TABLE state(key TEXT PRIMARY KEY, value TEXT NOT NULL CHECK(length(value) < 3));";
+    ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    bh::Log::setLevel(bh::LogLevel::Warning);
+    bhtest::LogCapture log;
+    ga::CollectorClient client(collector, [] { return int64_t{1700000000}; });
+    ASSERT_TRUE(start(client));
+    client.design("kept:1");
+    for (int i = 1; i <= 3; ++i) client.update(10.0 * i);
+    std::string sent;
+    for (const std::string& b : collector.batches) sent += b;
+    EXPECT_NE(sent.find("\"category\":\"user\""), std::string::npos);
+    EXPECT_NE(sent.find("kept:1"), std::string::npos);
+    EXPECT_EQ(client.store().storedCount(), 0);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("state not written"));
+    client.stop(40);
+}
+
 }  // namespace
