@@ -12,17 +12,12 @@
 #include "app/bot/Bot.h"
 #include "app/bot/GameInvariants.h"
 #include "engine/core/Object.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 
 namespace app {
 
 namespace {
-
-uint64_t mix(uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 std::string statusOf(const Bot& bot, double now) {
     const BotRecord& r = bot.playing();
@@ -40,20 +35,10 @@ std::string statusOf(const Bot& bot, double now) {
 BotRun::BotRun(App& app) : app_(app) {}
 
 uint64_t BotRun::stateHash(bh::World& world, const std::string& extra) {
-    uint64_t h = 1469598103934665603ull;
     const int64_t frames = world.time().frameCount;
-    h = mix(h, &frames, sizeof frames);
-    h = mix(h, extra.data(), extra.size());
-    world.forEachObject([&](bh::Object& o) {
-        h = mix(h, o.name.data(), o.name.size());
-        bool active = o.activeSelf();
-        h = mix(h, &active, sizeof active);
-        h = mix(h, &o.localPosition, sizeof o.localPosition);
-        h = mix(h, &o.localRotation, sizeof o.localRotation);
-        h = mix(h, &o.localScale, sizeof o.localScale);
-        return true;
-    });
-    return h;
+    uint64_t h = bh::hashBytes(bh::kStateHashSeed, &frames, sizeof frames);
+    h = bh::hashBytes(h, extra.data(), extra.size());
+    return bh::hashObjects(world, h);
 }
 
 int BotRun::run(std::ostream& out, std::ostream& err) {
