@@ -16,6 +16,7 @@
 #include "app/ConnectivityCommands.h"
 #include "app/DiningCommands.h"
 #include "app/EconomyCommands.h"
+#include "app/FrameClock.h"
 #include "app/PlayerCommands.h"
 #include "app/ProgressionCommands.h"
 #include "app/PromoCommands.h"
@@ -204,6 +205,13 @@ int App::runRealTime(bool status) {
             std::cerr << "\r" << statusLine() << "   " << std::flush;
         }
         next += frameTime;
+        // After a suspend the schedule lies hours behind: catching up would run the game
+        // through those hours as fast as it can. The jump is dropped instead.
+        const auto now = clock::now();
+        if (now - next > std::chrono::duration<double>(FrameClock::kJumpSeconds)) {
+            FrameClock::reportJump(std::chrono::duration<double>(now - next).count());
+            next = now;
+        }
         std::this_thread::sleep_until(next);
     }
     if (status) std::cerr << "\n";

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/FrameClock.h"
 #include "app/desktop/ConsoleView.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/InputRouter.h"
@@ -28,6 +29,7 @@ namespace app {
 
 using desktop::FrameRenderer;
 using desktop::InputRouter;
+using desktop::ViewSize;
 using desktop::Window;
 using desktop::WindowOptions;
 
@@ -257,7 +259,7 @@ int play(App& game, const DesktopOptions& o) {
     } sinkReset;
     ::desktop::SoundEffects sounds;
     bool quit = false, paused = false, minimized = false;
-    double owed = 0;
+    FrameClock frameClock(App::kFrameTime);
     float pixelScale = 1, uiScale = 1;
     bool captureNext = false;
     // A scene that failed to load stays on screen until the window closes; the game goes on
@@ -299,7 +301,10 @@ int play(App& game, const DesktopOptions& o) {
         int w = 0, h = 0, ww = 0, wh = 0;
         window.drawableSize(w, h);
         SDL_GetWindowSize(window.handle(), &ww, &wh);
-        pixelScale = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+        const ViewSize view = Window::viewSize(w, h, ww, wh);
+        w = view.width;
+        h = view.height;
+        pixelScale = view.pixelScale;
         // Pointer events below map through the UI layout of this window size.
         world.system<bh::UISystem>().setScreenSize(static_cast<float>(w), static_cast<float>(h));
         ImGuiIO& io = ImGui::GetIO();
@@ -370,14 +375,12 @@ int play(App& game, const DesktopOptions& o) {
         }
         if (!paused) {
             // Fixed frames, as many as real time owes (a slow frame catches up a little, then
-            // lets time go rather than spiral).
-            owed = std::min(owed + dt, 4 * App::kFrameTime);
+            // lets time go rather than spiral; a suspend's hours are dropped and said once).
+            const int frames = frameClock.advance(dt);
+            dt = frameClock.lastDelta();
             input.update();
             const auto simStart = Clock::now();
-            while (owed >= App::kFrameTime * 0.999) {
-                game.frame();
-                owed -= App::kFrameTime;
-            }
+            for (int i = 0; i < frames; ++i) game.frame();
             metrics.simulationMs = static_cast<float>(msSince(simStart));
             if (game.loadFailed()) {
                 std::string now = game.takeLoadFailures();
@@ -386,7 +389,12 @@ int play(App& game, const DesktopOptions& o) {
                     (loadError.empty() ? "A scene could not load:\n" : loadError + "\n") + now;
             }
         } else {
-            owed = 0;
+            frameClock.reset();
+            dt = std::clamp(dt, 0.0, FrameClock::kJumpSeconds);
+        }
+        if (!view.drawable) {
+            SDL_Delay(1);  // a window of no area: the game runs, nothing is drawn
+            continue;
         }
         uiScale = static_cast<float>(std::min(w / 540.0, h / 960.0));
         metrics.frameMs = static_cast<float>(dt * 1000.0);

@@ -42,6 +42,10 @@ void InputRouter::handle(const SDL_Event& e, float pixelScale, bool uiEnabled) {
                 SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
+                // The player stops (the next update reads no stick), and a pad that was plugged
+                // in while this one steered takes over: it sent its "added" event long ago.
+                for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+                    if (SDL_JoystickGetDeviceInstanceID(i) != e.cdevice.which) openPad(i);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace app::desktop {
@@ -92,6 +93,22 @@ void Window::toggleFullscreen() {
 std::string Window::driver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "";
+}
+
+ViewSize Window::viewSize(int drawableWidth, int drawableHeight, int windowWidth,
+                          int windowHeight) {
+    ViewSize v;
+    v.drawable = drawableWidth > 0 && drawableHeight > 0;
+    v.width = std::clamp(drawableWidth, 1, kMaxSide);
+    v.height = std::clamp(drawableHeight, 1, kMaxSide);
+    // Drawable pixels per window coordinate, from the sides as reported (before the clamp).
+    float scale = 1;
+    if (windowWidth > 0 && drawableWidth > 0)
+        scale = static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
+    else if (windowHeight > 0 && drawableHeight > 0)
+        scale = static_cast<float>(drawableHeight) / static_cast<float>(windowHeight);
+    v.pixelScale = std::clamp(scale, 0.25f, 8.0f);
+    return v;
 }
 
 }  // namespace app::desktop

@@ -16,8 +16,23 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+/// What a frame draws at: the drawable size in pixels and the pixels per window coordinate.
+struct ViewSize {
+    int width = 1, height = 1;
+    float pixelScale = 1;
+    bool drawable = true;  ///< false for a window of no area (nothing is drawn, the game runs)
+};
+
 class Window {
   public:
+    /// The largest side a frame draws at, pixels (an 8K screen; a framebuffer, a screenshot's
+    /// copy of it, stays within a few hundred megabytes).
+    static constexpr int kMaxSide = 8192;
+    /// The view from what the window system reports, whatever it reports: each side within
+    /// [1, kMaxSide] (zero or less: not drawable), the pixel scale within [0.25, 8].
+    static ViewSize viewSize(int drawableWidth, int drawableHeight, int windowWidth,
+                             int windowHeight);
+
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -37,7 +37,7 @@ void AL_AppOpenImpl::InitializeAppOpenAds() {
             loading_ = false;
             lastError = sdk::toString(e.code);
         });
-        n.OnAdDisplayed.add([=, this](const std::string& u, const sdk::MediationAdInfo&) {
+        n.OnAdDisplayed.add([mine](const std::string& u, const sdk::MediationAdInfo&) {
             if (!mine(u)) return;
             if (QuilloryAdsAPI* api = QuilloryAdsAPI::current()) api->SetTimerAtRewardedShow();
         });

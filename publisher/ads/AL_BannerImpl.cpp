@@ -27,7 +27,7 @@ void AL_BannerImpl::InitializeBannerAds() {
         n.OnAdLoadFailed.add([=, this](const std::string& u, const sdk::MediationErrorInfo& e) {
             if (mine(u)) OnLoadFailed(sdk::toString(e.code));
         });
-        n.OnAdClicked.add([=, this](const std::string& u, const sdk::MediationAdInfo&) {
+        n.OnAdClicked.add([mine](const std::string& u, const sdk::MediationAdInfo&) {
             if (mine(u)) bh::Log::debug("Banner ad clicked");
         });
         n.OnAdRevenuePaid.add([this, m](const std::string& u, const sdk::MediationAdInfo&) {

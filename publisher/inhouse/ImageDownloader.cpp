@@ -62,7 +62,7 @@ void ImageDownloader::startLoad(Callback callback) {
     const std::string url = imageURL;
     auto decoded = std::make_shared<std::shared_ptr<bh::Texture2D>>();
     download_ = startSequence(inhouse::downloadWithRetries(
-        *this, url, kTimeoutSeconds, kMaxBytes,
+        *this, url, timeoutSeconds, kMaxBytes,
         [self, generation] { return self && self->generation_ == generation; },
         [decoded](const std::string& body, std::string& reason) {
             auto t = std::make_shared<bh::Texture2D>();

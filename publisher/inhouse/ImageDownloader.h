@@ -26,6 +26,8 @@ class ImageDownloader : public bh::Component {
 
     std::string imageURL = "https://quillory.invalid/inhouse/placeholder.png";
     bh::Ref<bh::UIImage> image;
+    /// Seconds each try may take (tests shorten it).
+    double timeoutSeconds = kTimeoutSeconds;
 
     void Start() override;
     void Initialize(const std::string& url, Callback callback);

@@ -98,6 +98,9 @@ bool MediaCache::isInside(const fs::path& path) const {
 fs::path MediaCache::find(std::string_view url, MediaKind kind) const {
     const std::string hash = hashOf(url);
     for (const char* ext : extensionsOf(kind)) {
+        // A store cut short by a kill leaves its temporary file, which no store of this URL
+        // may come to clear; the reader clears it as the progress files' reader does.
+        bh::DataFolder::removeLeftoverTemporaries(folder_, hash + "." + ext);
         const fs::path p = folder_ / (hash + "." + ext);
         std::error_code ec;
         if (!fs::is_regular_file(fs::symlink_status(p, ec))) continue;
@@ -114,7 +117,13 @@ fs::path MediaCache::store(std::string_view url, MediaKind kind, std::string_vie
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const fs::path target = folder_ / name;
-    remove(url, kind);  // a copy under another extension goes, and so does a link in the way
+    // A copy under another extension goes, and so does a link in the way. The file itself
+    // stays until the rename replaces it: a store killed before then keeps the old copy.
+    const std::string hash = hashOf(url);
+    for (const char* ext : extensionsOf(kind))
+        if (hash + "." + ext != name) bh::DataFolder::removeFile(folder_, hash + "." + ext);
+    if (!fs::is_regular_file(fs::symlink_status(target, ec)))
+        bh::DataFolder::removeFile(folder_, name);
     if (!bh::DataFolder::isPlainFileName(name) || !isInside(target)) {
         if (error) *error = "the cache path leaves the cache folder";
         bh::Log::error("[QL] media cache: refused a path outside " + folder_.string());

@@ -41,6 +41,7 @@ class MediaCache {
     static std::string extensionOfUrl(std::string_view url);
 
     /// The path of `url`'s cached file when there is one (refreshing its use); empty otherwise.
+    /// Clears what a killed store of `url` left behind.
     std::filesystem::path find(std::string_view url, MediaKind kind) const;
     /// Stores `bytes` as `url`'s file (replacing another extension's copy), then evicts to the
     /// cap. Returns the path, empty on failure (logged, with `error`).

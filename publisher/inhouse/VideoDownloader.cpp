@@ -64,11 +64,16 @@ void VideoDownloader::startDownload(Callback callback) {
     bh::Ref<VideoDownloader> self(this);
     const std::string url = videoURL;
     download_ = startSequence(inhouse::downloadWithRetries(
-        *this, url, kTimeoutSeconds, kMaxBytes,
+        *this, url, timeoutSeconds, kMaxBytes,
         [self, generation] { return self && self->generation_ == generation; },
         [](const std::string& body, std::string& reason) {
-            if (body.empty()) reason = "an empty body";
-            return !body.empty();
+            // A captive portal's page or an error text answered with 200 is not cached as a
+            // video (to be refused by the player only after it was written).
+            if (body.empty())
+                reason = "an empty body";
+            else if (!looksLikeVideo(body))
+                reason = "not a video file";
+            return reason.empty();
         },
         [self, generation, url, callback](inhouse::Download d) {
             VideoDownloader* me = self.get();
@@ -92,6 +97,11 @@ void VideoDownloader::startDownload(Callback callback) {
             if (callback) callback(true);
             bh::Log::debug("Downloaded image from " + url);
         }));
+}
+
+bool VideoDownloader::looksLikeVideo(std::string_view b) {
+    if (b.size() >= 8 && b.substr(4, 4) == "ftyp") return true;
+    return b.size() >= 4 && b.substr(0, 4) == std::string_view("\x1a\x45\xdf\xa3", 4);
 }
 
 void VideoDownloader::ApplyVideo(const std::string& filePath) {

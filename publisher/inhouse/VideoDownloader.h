@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -33,6 +34,12 @@ class VideoDownloader : public bh::Component {
     /// The current video is ready and playing; the presenter clears it.
     bool isPrepared = false;
     bool onetime = false;  ///< not used
+    /// Seconds each try may take (tests shorten it).
+    double timeoutSeconds = kTimeoutSeconds;
+
+    /// Whether `bytes` begin as a video file the player reads: an ISO media file (MP4, M4V,
+    /// MOV: a box of type "ftyp" first) or a Matroska one (WebM, MKV: the EBML header).
+    static bool looksLikeVideo(std::string_view bytes);
 
     void Start() override;
     bh::VideoPlayer* getVideoPlayer() const { return videoPlayer.get(); }

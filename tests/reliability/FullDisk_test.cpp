@@ -21,6 +21,7 @@
 #include "publisher/boot/QL_JSON_Controller.h"
 #include "sdk/analytics/EventStore.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/reliability/WrittenFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,7 @@ bh::World* fullDiskWorld = nullptr;
 QL_JSON_Controller* fullDiskController = nullptr;
 ga::EventStore* fullDiskQueue = nullptr;
 int fullDiskQueued = 0;
+fs::path* fullDiskMedia = nullptr;
 
 const FullDiskFile kFullDiskFiles[] = {
     {"prefs.json",
@@ -105,6 +107,22 @@ const FullDiskFile kFullDiskFiles[] = {
          return static_cast<size_t>(std::count(b.begin(), b.end(), 'q'));
      },
      true},
+    // The card's picture in the media cache: stored once per download, so each failure is told.
+    {"InHouseMedia",
+     [](const fs::path& dir) { fullDiskMedia = new fs::path(bhtest::mediaFolder(dir)); },
+     [](size_t bytes) {
+         return !MediaCache(*fullDiskMedia)
+                     .store(bhtest::kCachedPictureUrl, MediaKind::Image, "png",
+                            std::string(bytes, 'm'))
+                     .empty();
+     },
+     [](const fs::path& dir) -> size_t {
+         const fs::path p =
+             MediaCache(bhtest::mediaFolder(dir)).find(bhtest::kCachedPictureUrl, MediaKind::Image);
+         std::error_code ec;
+         return p.empty() ? 0 : static_cast<size_t>(fs::file_size(p, ec));
+     },
+     false},
 };
 
 class FullDisk : public ::testing::TestWithParam<FullDiskFile> {

@@ -25,6 +25,7 @@
 #include "publisher/boot/QL_JSON_Controller.h"
 #include "sdk/analytics/EventStore.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/reliability/WrittenFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -33,9 +34,11 @@ namespace {
 /// One file the game writes: how the game writes value `n` into `dir`, and how the game reads
 /// it back (nothing when the file reads as missing or unreadable).
 struct WrittenFile {
-    const char* name;
+    std::string name;
     std::function<void(const fs::path& dir, int64_t n)> write;
     std::function<std::optional<int64_t>(const fs::path& dir)> read;
+    /// The folder in the data folder that holds the file ("": the data folder itself).
+    std::string folder;
 };
 
 void PrintTo(const WrittenFile& f, std::ostream* os) {
@@ -118,10 +121,40 @@ void queueWrite(const fs::path& dir, int64_t n) {
     if (!store.flush()) _exit(3);
 }
 
+// A level's progress file: value n is every record's number (writeProgress).
+WrittenFile killedProgressFile(bhtest::ProgressKind kind) {
+    return {bhtest::progressFileName(kind),
+            [kind](const fs::path& dir, int64_t n) {
+                if (!bhtest::writeProgress(dir, kind, n)) _exit(3);
+            },
+            [kind](const fs::path& dir) { return bhtest::readProgress(dir, kind); }, ""};
+}
+
+// The promotion card's picture in the media cache: value n is the picture's pixels.
+const WrittenFile killedPicture = {bhtest::cachedPictureName(),
+                                   [](const fs::path& dir, int64_t n) {
+                                       if (!bhtest::storePicture(dir, n)) _exit(3);
+                                   },
+                                   [](const fs::path& dir) {
+                                       int refusals = 0;
+                                       std::optional<int64_t> shown =
+                                           bhtest::showCachedPicture(dir, &refusals);
+                                       // A picture that is there and does not decode is deleted: a
+                                       // torn file.
+                                       return refusals == 0 ? shown : std::nullopt;
+                                   },
+                                   MediaCache::kFolderName};
+
 const WrittenFile kFiles[] = {
-    {"prefs.json", prefsWrite, prefsRead},
-    {"AdsNetworkData.json", configWrite, configRead},
-    {"q.sqlite", queueWrite, queueRead},
+    {"prefs.json", prefsWrite, prefsRead, ""},
+    {"AdsNetworkData.json", configWrite, configRead, ""},
+    {"q.sqlite", queueWrite, queueRead, ""},
+    killedProgressFile(bhtest::ProgressKind::Unlock),
+    killedProgressFile(bhtest::ProgressKind::Upgrade),
+    killedProgressFile(bhtest::ProgressKind::Player),
+    killedProgressFile(bhtest::ProgressKind::Waiter),
+    killedProgressFile(bhtest::ProgressKind::Worker),
+    killedPicture,
 };
 
 // Kills per file; BUNHOUSE_KILLS sets it for a long run. The sanitizer build, whose forks and
@@ -178,6 +211,17 @@ int writeMicros(const WrittenFile& file) {
     close(pipeFds[0]);
     waitpid(pid, nullptr, 0);
     return static_cast<int>(std::clamp<int64_t>(micros, 500, 100000));
+}
+
+std::vector<std::string> filesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (n.rfind(prefix, 0) == 0) out.push_back(n);
+    }
+    return out;
 }
 
 class KillSafety : public ::testing::TestWithParam<WrittenFile> {
@@ -238,12 +282,12 @@ TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
             << file.name << ", kill " << round << ": holds " << *onDisk << " after " << completed
             << " completed writes";
         if (*onDisk == completed + 1) ++killsMidWrite;
-        ASSERT_TRUE(dir.filesStartingWith(std::string(file.name) + ".corrupt").empty())
+        ASSERT_TRUE(filesStartingWith(dir.path() / file.folder, file.name + ".corrupt").empty())
             << file.name << ": a whole file was taken for unreadable";
         last = *onDisk;
     }
     // Reading the file cleans up what the killed writers left half-made.
-    for (const std::string& n : dir.filesStartingWith(file.name))
+    for (const std::string& n : filesStartingWith(dir.path() / file.folder, file.name))
         EXPECT_EQ(n.find(".tmp-"), std::string::npos) << "left over: " << n;
     // About one kill in four ends a write here; one in ten leaves room for a machine whose
     // load changed since the window was measured.
@@ -253,12 +297,15 @@ TEST_P(KillSafety, AKilledWriterLeavesTheLastWholeFile) {
     std::printf(
         "%s: %d kills within %d us of the writer's start, %d completed writes, value "
         "%lld, %d kills between the rename and the writer's mark\n",
-        file.name, kills, window, writesCompleted, static_cast<long long>(last), killsMidWrite);
+        file.name.c_str(), kills, window, writesCompleted, static_cast<long long>(last),
+        killsMidWrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, KillSafety, ::testing::ValuesIn(kFiles),
                          [](const auto& info) {
-                             std::string n = info.param.name;
+                             std::string n = info.param.folder.empty()
+                                                 ? info.param.name
+                                                 : info.param.folder + "_picture";
                              for (char& c : n)
                                  if (c == '.') c = '_';
                              return n;

@@ -13,17 +13,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/UIImage.h"
+#include "publisher/inhouse/ImageDownloader.h"
+#include "publisher/inhouse/InHouseAdsController.h"
+#include "publisher/inhouse/VideoDownloader.h"
 #include "sdk/analytics/CollectorClient.h"
 #include "sdk/analytics/HttpCollectorTransport.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/publisher/BootWorld.h"
 #include "tests/publisher/ConfigDocuments.h"
 #include "tests/support/FaultServer.h"
+#include "tests/support/TestMedia.h"
 
 namespace {
 
@@ -86,7 +95,128 @@ struct Fetcher {
     /// Wall-clock seconds its fallback may take: its time-outs and retries, plus slack.
     double within;
     std::function<Outcome(const Endpoint&)> run;
+    /// The path it fetches, and the valid answer there (empty: a configuration document).
+    const char* path = "/AdsNetworkData.json";
+    std::function<std::string()> validBody = {};
+    const char* contentType = "application/json";
 };
+
+/// Every file under `dir`, by its path inside it.
+std::vector<std::string> filesUnder(const fs::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_directory()) out.push_back(fs::relative(it->path(), dir).string());
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+/// A world of its own on a fresh data folder, trusting the endpoint's certificate, whose frames
+/// time the network's share (the client's poll, between two hooks of its phase).
+struct FetchWorld {
+    bhtest::TempFolder data;
+    std::unique_ptr<bh::World> world;
+    FetchWorld(const Endpoint& at, Outcome& o) {
+        bh::DataFolder::setDirectory(data.path());
+        world = std::make_unique<bh::World>(bh::Context::current());
+        world->system<bh::HttpClient>().setExtraCaFile(at.caFile);
+        world->addHook(bh::Phase::Input, -901, [&o] { o.frames.start(); });
+        world->addHook(bh::Phase::Input, -899, [&o] { o.frames.stop(); });
+    }
+    ~FetchWorld() {
+        world.reset();
+        bh::DataFolder::setDirectory({});
+    }
+    /// Runs frames of 1/60 s until `done` (or 40 s of real time); the real seconds taken.
+    double runUntil(const std::function<bool()>& done) {
+        const auto start = Clock::now();
+        auto& http = world->system<bh::HttpClient>();
+        while (!done() && since(start) < 40) {
+            world->tick(1.0 / 60.0);
+            if (http.pendingCount() > 0)
+                http.wait(2);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return since(start);
+    }
+};
+
+// The promotion catalogue: a failed or refused download keeps the scene's built-in catalogue,
+// and nothing is written.
+Outcome catalogueFetch(const Endpoint& at) {
+    Outcome o;
+    FetchWorld w(at, o);
+    auto* c = w.world->createObject("InHouseAds").addComponent<InHouseAdsController>();
+    c->inHouseGamesData.AdRefreshTime = 9;
+    c->inHouseGamesData.buttonNames = {"Built in"};
+    const std::string builtIn = c->inHouseGamesData.toJson();
+    c->Live_URL = at.url;
+    c->Initialize();
+    o.seconds = w.runUntil([&] { return c->catalogueState() != "downloading"; });
+    const auto written = filesUnder(w.data.path());
+    o.fellBack = c->catalogueState() == "failed" && c->inHouseGamesData.toJson() == builtIn &&
+                 written.empty();
+    o.detail = c->catalogueState() + " (" + c->lastError() + ")" +
+               (written.empty() ? "" : ", wrote " + joined(written));
+    return o;
+}
+
+// The card's picture: three tries, then no picture (the card does not show one), and nothing
+// in the media cache.
+Outcome pictureFetch(const Endpoint& at) {
+    Outcome o;
+    FetchWorld w(at, o);
+    bh::Object& obj = w.world->createObject("Picture");
+    bh::UIImage* image = obj.addComponent<bh::UIImage>();
+    auto* picture = obj.addComponent<ImageDownloader>();
+    picture->image = bh::Ref<bh::UIImage>(image);
+    picture->timeoutSeconds = 2;
+    // As the card does: the surface hides itself when it starts, and shows for a picture card.
+    w.world->tick(1.0 / 60.0);
+    obj.setActive(true);
+    bool shown = false;
+    picture->Initialize(at.url, [&](bool ok) { shown = ok; });
+    o.seconds = w.runUntil([&] { return picture->state() != "loading"; });
+    const auto written = filesUnder(w.data.path());
+    o.fellBack = picture->state() == "failed" && !shown && !image->texture && written.empty();
+    o.detail = picture->state() + " (" + picture->lastError() + ")" +
+               (written.empty() ? "" : ", wrote " + joined(written));
+    return o;
+}
+
+// The card's video: three tries, then no video (the card moves on), and nothing in the media
+// cache.
+Outcome videoFetch(const Endpoint& at) {
+    Outcome o;
+    FetchWorld w(at, o);
+    bh::Object& obj = w.world->createObject("Video");
+    obj.addComponent<bh::UIImage>();
+    bh::VideoPlayer* player = obj.addComponent<bh::VideoPlayer>();
+    auto* video = obj.addComponent<VideoDownloader>();
+    video->timeoutSeconds = 2;
+    w.world->tick(1.0 / 60.0);
+    obj.setActive(true);
+    bool handed = false;
+    video->Initialize(at.url, [&](bool ok) { handed = ok; });
+    o.seconds = w.runUntil([&] { return video->state() != "loading"; });
+    const auto written = filesUnder(w.data.path());
+    o.fellBack = video->state() == "failed" && !handed && !player->isPlaying() && written.empty();
+    o.detail = video->state() + " (" + video->lastError() + ")" +
+               (written.empty() ? "" : ", wrote " + joined(written));
+    return o;
+}
+
+std::string validCatalogue() {
+    return R"({"AdRefreshTime": 4, "buttonNames": ["Play"], "inHouseSingleDatas": [{"gameName": )"
+           R"("Pizza", "bundleId": "com.q.pizza", "iconURLs": ["https://h/p.png"]}]})";
+}
 
 // The engine's HTTP client alone: an error outcome with no body, in a later poll.
 Outcome rawFetch(const Endpoint& at) {
@@ -196,10 +326,26 @@ Outcome collectorFetch(const Endpoint& at) {
     return o;
 }
 
+// The picture's and the video's tries: 2 s each (shortened from the game's), 1 s and 2 s
+// apart.
+constexpr double kMediaTries = 3 * 2 + 1 + 2;
+
 const Fetcher kFetchers[] = {
     {"http_client", 2 + 1.5, rawFetch},
     {"configuration", 10 + 2.5, configurationFetch},
-    {"analytics", 2 + 1.5, collectorFetch},
+    {"analytics", 2 + 1.5, collectorFetch, ""},
+    {"catalogue", InHouseAdsController::kTimeoutSeconds + 2.5, catalogueFetch, "/InHouseFile.json",
+     validCatalogue},
+    {"picture", kMediaTries + 2.5, pictureFetch, "/media/pizza.png",
+     [] {
+         return bhtest::makePng(16, 16, {200, 40, 40});
+     },
+     "image/png"},
+    {"video", kMediaTries + 2.5, videoFetch, "/media/pizza.mp4",
+     [] {
+         return bhtest::makeVideo(32, 32, 10, 0.5, {{40, 200, 40}});
+     },
+     "video/mp4"},
 };
 
 /// One row of the matrix: a server fault, or a TLS or routing fault in front of a server that
@@ -277,10 +423,10 @@ class NetworkFaults : public ::testing::TestWithParam<Cell> {
 TEST_P(NetworkFaults, TheFetcherFallsBackInTimeAndNoFrameWaits) {
     const Cell& cell = GetParam();
     auto server = cell.fault->server();
-    Endpoint at{server->url("/AdsNetworkData.json"), cell.fault->trust ? server->caFile() : ""};
-    if (std::string(cell.fetcher->name) == "analytics") at.url = server->url("");
-    if (cell.fault->closed)
-        at.url = "https://127.0.0.1:" + std::to_string(closedPort()) + "/AdsNetworkData.json";
+    const Fetcher& f = *cell.fetcher;
+    if (f.validBody) server->setAnswer(f.path, f.validBody(), f.contentType);
+    Endpoint at{server->url(f.path), cell.fault->trust ? server->caFile() : ""};
+    if (cell.fault->closed) at.url = "https://127.0.0.1:" + std::to_string(closedPort()) + f.path;
     Outcome o = cell.fetcher->run(at);
     EXPECT_TRUE(o.fellBack) << o.detail;
     EXPECT_LE(o.seconds, cell.fetcher->within);

@@ -16,18 +16,24 @@
 #include "publisher/boot/QL_JSON_Controller.h"
 #include "sdk/analytics/EventStore.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/reliability/WrittenFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct TornFile {
-    const char* name;
+    std::string name;
     /// Writes a whole file as the game does.
     std::function<void(const fs::path& dir)> writeWhole;
     /// Reads it as the game does at start-up, then saves once; false when what it read is
     /// neither empty nor what the whole file held.
     std::function<bool(const fs::path& dir)> readThenSave;
+    /// The folder in the data folder that holds the file ("": the data folder itself).
+    std::string folder;
+    /// A broken file is kept aside as "<name>.corrupt-<time>"; else (a cached copy of what the
+    /// server has) it is deleted and fetched again.
+    bool keptAside = true;
 };
 
 void PrintTo(const TornFile& f, std::ostream* os) {
@@ -39,7 +45,37 @@ QL_JSON_Controller& controllerOver(bh::World& world, const fs::path& dir) {
     return *world.createObject("Controller").addComponent<QL_JSON_Controller>();
 }
 
+// A level's progress file holding value 77 (bhtest::progressText); the level's start reads it
+// and a save writes 78.
+TornFile tornProgressFile(bhtest::ProgressKind kind) {
+    return {bhtest::progressFileName(kind),
+            [kind](const fs::path& dir) { ASSERT_TRUE(bhtest::writeProgress(dir, kind, 77)); },
+            [kind](const fs::path& dir) {
+                std::optional<int64_t> read = bhtest::readProgress(dir, kind);
+                const bool whole = !read || *read == 77 || *read == 78;
+                return whole && bhtest::writeProgress(dir, kind, 78);
+            },
+            "", true};
+}
+
 const TornFile kTornFiles[] = {
+    tornProgressFile(bhtest::ProgressKind::Unlock),
+    tornProgressFile(bhtest::ProgressKind::Upgrade),
+    tornProgressFile(bhtest::ProgressKind::Player),
+    tornProgressFile(bhtest::ProgressKind::Waiter),
+    tornProgressFile(bhtest::ProgressKind::Worker),
+    // The card's cached picture: shown whole, or deleted (and downloaded again), then stored.
+    {bhtest::cachedPictureName(),
+     [](const fs::path& dir) { ASSERT_TRUE(bhtest::storePicture(dir, 77)); },
+     [](const fs::path& dir) {
+         const fs::path file = bhtest::mediaFolder(dir) / bhtest::cachedPictureName();
+         const bool there = fs::exists(file);
+         int refusals = 0;
+         std::optional<int64_t> shown = bhtest::showCachedPicture(dir, &refusals);
+         const bool whole = shown ? *shown == 77 || *shown == 78 : !there || refusals == 1;
+         return whole && !fs::exists(file) == !shown && bhtest::storePicture(dir, 78);
+     },
+     MediaCache::kFolderName, false},
     {"prefs.json",
      [](const fs::path& dir) {
          bh::PrefStore s;
@@ -57,7 +93,8 @@ const TornFile kTornFiles[] = {
                  return false;
          s.SetInt("After", 1);
          return s.Save();
-     }},
+     },
+     "", true},
     {"AdsNetworkData.json",
      [](const fs::path& dir) {
          bh::World world(bh::Context::current());
@@ -75,7 +112,8 @@ const TornFile kTornFiles[] = {
                       read.appLovinSettings.LovinID == std::string(3000, 'k');
          bool builtIn = read.toJson() == AdsNetworkData{}.toJson();
          return (whole || builtIn) && fs::exists(dir / QL_JSON_Controller::localFileName());
-     }},
+     },
+     "", true},
     {"q.sqlite",
      [](const fs::path& dir) {
          ga::EventStore s;
@@ -106,7 +144,8 @@ const TornFile kTornFiles[] = {
                  return false;
              }
          return s.add("design", "t", 1700000000, "{\"after\":1}") && s.flush();
-     }},
+     },
+     "", true},
 };
 
 class TornFiles : public ::testing::TestWithParam<TornFile> {
@@ -117,24 +156,37 @@ class TornFiles : public ::testing::TestWithParam<TornFile> {
 TEST_P(TornFiles, ACutFileReadsAsMissingOrWholeAndIsKeptAsItWas) {
     const TornFile& file = GetParam();
     bh::Log::setLevel(bh::LogLevel::Off);
+    const std::string at = file.folder.empty() ? file.name : file.folder + "/" + file.name;
+    auto keptCopies = [&](const bhtest::TempFolder& dir) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        const std::string prefix = file.name + ".corrupt-";
+        for (auto it = fs::directory_iterator(dir.path() / file.folder, ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->path().filename().string().rfind(prefix, 0) == 0)
+                out.push_back((file.folder.empty() ? "" : file.folder + "/") +
+                              it->path().filename().string());
+        return out;
+    };
     std::string whole;
     {
         bhtest::TempFolder dir;
         file.writeWhole(dir.path());
-        whole = dir.read(file.name);
+        whole = dir.read(at);
     }
     ASSERT_GT(whole.size(), 1000u);
     std::vector<size_t> lengths = {0, 1, 2, whole.size() - 1};
     for (size_t i = 1; i < 32; ++i) lengths.push_back(whole.size() * i / 32);
     int keptAside = 0;
     for (size_t length : lengths) {
-        SCOPED_TRACE(std::string(file.name) + " cut to " + std::to_string(length) + " of " +
+        SCOPED_TRACE(file.name + " cut to " + std::to_string(length) + " of " +
                      std::to_string(whole.size()) + " bytes");
         bhtest::TempFolder dir;
         const std::string cut = whole.substr(0, length);
-        dir.write(file.name, cut);
+        fs::create_directories(dir.path() / file.folder);
+        dir.write(at, cut);
         ASSERT_TRUE(file.readThenSave(dir.path()));
-        auto kept = dir.filesStartingWith(std::string(file.name) + ".corrupt-");
+        auto kept = keptCopies(dir);
         ASSERT_LE(kept.size(), 1u);
         if (!kept.empty()) {
             ++keptAside;
@@ -142,14 +194,19 @@ TEST_P(TornFiles, ACutFileReadsAsMissingOrWholeAndIsKeptAsItWas) {
         }
         // A second start reads the file the first one saved, without keeping anything aside.
         ASSERT_TRUE(file.readThenSave(dir.path()));
-        EXPECT_EQ(dir.filesStartingWith(std::string(file.name) + ".corrupt-").size(), kept.size());
+        EXPECT_EQ(keptCopies(dir).size(), kept.size());
     }
-    EXPECT_GT(keptAside, 0) << "no cut was found broken";
+    if (file.keptAside)
+        EXPECT_GT(keptAside, 0) << "no cut was found broken";
+    else
+        EXPECT_EQ(keptAside, 0) << "a cached copy was kept aside";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReadFile, TornFiles, ::testing::ValuesIn(kTornFiles),
                          [](const auto& info) {
-                             std::string n = info.param.name;
+                             std::string n = info.param.folder.empty()
+                                                 ? info.param.name
+                                                 : info.param.folder + "_picture";
                              for (char& c : n)
                                  if (c == '.') c = '_';
                              return n;

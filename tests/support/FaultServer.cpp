@@ -96,6 +96,11 @@ std::string FaultServer::url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void FaultServer::setAnswer(const std::string& path, std::string body, std::string contentType) {
+    std::lock_guard<std::mutex> g(mutex_);
+    answers_[path] = {std::move(body), std::move(contentType)};
+}
+
 std::string FaultServer::received() const {
     std::lock_guard<std::mutex> g(mutex_);
     return received_;
@@ -176,12 +181,20 @@ void FaultServer::serve(int fd) {
         return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
                "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
     };
-    const std::string valid = R"({"IsTestAds":false,"DelayBTWTwoInterstitials":31})";
+    std::string valid = R"({"IsTestAds":false,"DelayBTWTwoInterstitials":31})";
+    std::string validType = "application/json";
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        if (auto it = answers_.find(path); it != answers_.end()) {
+            valid = it->second.body;
+            validType = it->second.contentType;
+        }
+    }
     switch (fault_) {
         case Fault::None: {
             const std::string body =
                 path.ends_with("/init") ? R"({"enabled":true,"server_ts":1700000000})" : valid;
-            send(head(200, "OK", body.size(), "application/json") + body);
+            send(head(200, "OK", body.size(), validType.c_str()) + body);
             return finish(true);
         }
         case Fault::Stall:
@@ -195,7 +208,7 @@ void FaultServer::serve(int fd) {
             send(head(404, "Not Found", 9, "text/plain") + "not found");
             return finish(true);
         case Fault::ResetMidBody: {
-            send(head(200, "OK", valid.size() * 100, "application/json") + valid.substr(0, 20));
+            send(head(200, "OK", valid.size() * 100, validType.c_str()) + valid.substr(0, 20));
             pause(0.05);
             // SO_LINGER with no time: close() sends a reset instead of an orderly end.
             linger l{1, 0};
@@ -203,7 +216,7 @@ void FaultServer::serve(int fd) {
             return finish(false);
         }
         case Fault::SlowDrip: {
-            std::string all = head(200, "OK", valid.size(), "application/json") + valid;
+            std::string all = head(200, "OK", valid.size(), validType.c_str()) + valid;
             for (char c : all)
                 if (!send(std::string(1, c)) || !pause(0.5)) return finish(false);
             return finish(true);

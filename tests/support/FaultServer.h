@@ -12,6 +12,7 @@
 //
 // Each connection has a thread of its own; the destructor cuts stalls and drips short.
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,6 +49,9 @@ class FaultServer {
     FaultServer& operator=(const FaultServer&) = delete;
 
     std::string url(const std::string& path) const;
+    /// The valid answer for `path` (with Fault::None, and what a reset or a drip starts to
+    /// send); other paths get a configuration document. Set before the first request.
+    void setAnswer(const std::string& path, std::string body, std::string contentType);
     const std::string& caFile() const { return caFile_; }
     int port() const { return port_; }
     /// Connections accepted so far.
@@ -70,6 +74,10 @@ class FaultServer {
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::string received_;
+    struct Answer {
+        std::string body, contentType;
+    };
+    std::map<std::string, Answer> answers_;
     std::thread acceptThread_;
     std::vector<std::thread> threads_;
 };

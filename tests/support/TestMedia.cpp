@@ -51,6 +51,12 @@ std::string makePng(int width, int height, Rgb colour) {
     return out;
 }
 
+std::string makePngOf(int width, int height, const std::vector<uint8_t>& rgb) {
+    std::string out;
+    stbi_write_png_to_func(append, &out, width, height, 3, rgb.data(), width * 3);
+    return out;
+}
+
 std::string makeJpeg(int width, int height, Rgb colour) {
     auto px = flat(width, height, colour);
     std::string out;

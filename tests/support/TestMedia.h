@@ -14,6 +14,8 @@ struct Rgb {
 
 std::string makePng(int width, int height, Rgb colour);
 std::string makeJpeg(int width, int height, Rgb colour);
+/// A PNG of the given pixels (RGB, row by row, width * height * 3 bytes).
+std::string makePngOf(int width, int height, const std::vector<uint8_t>& rgb);
 /// An MP4 of `seconds` at `fps`, `width` x `height`; frame i has colours[i * size / frames].
 /// With `movingBar`, a white bar crosses the frames from left to right over the whole video.
 /// Empty when the encoder is not there (the message in `error`).

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/media/ImageDecoder.h"
 #include "engine/media/VideoDecoder.h"
@@ -22,6 +23,13 @@ bool near(const bh::Texture2D& t, Rgb c, int tolerance = 24) {
     auto d = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     return d(t.rgba[mid], c.r) && d(t.rgba[mid + 1], c.g) && d(t.rgba[mid + 2], c.b) &&
            t.rgba[mid + 3] == 255;
+}
+
+// An input of the image fuzz target's corpus (fuzz/corpus/image).
+std::string readFixture(const std::string& name) {
+    std::ifstream in(std::string(BUNHOUSE_SOURCE_DIR) + "/fuzz/corpus/image/" + name,
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST(ImageDecoder, DecodesPngAndJpegAndRefusesTheRest) {
@@ -60,6 +68,29 @@ TEST(ImageDecoder, DecodesPngAndJpegAndRefusesTheRest) {
          {},
          bh::ImageFormat::Unknown},
         {"nothing", "", false, 0, 0, {}, bh::ImageFormat::Unknown},
+        // Found by the image fuzz target: the decoder wrote past its table for this one, and
+        // decoded the next one with a table it never read.
+        {"a JPEG whose Huffman table counts 4080 codes",
+         readFixture("crash_huffman_table_over_256_codes.jpg"),
+         false,
+         0,
+         0,
+         {},
+         bh::ImageFormat::Jpeg},
+        {"a PNG of 109 bytes whose data chunk claims 1 GiB (the decoder asked for 2 GiB)",
+         readFixture("crash_data_chunk_longer_than_the_file.png"),
+         false,
+         0,
+         0,
+         {},
+         bh::ImageFormat::Png},
+        {"a JPEG whose scan uses a Huffman table it never defined",
+         readFixture("crash_scan_with_undefined_huffman_table.jpg"),
+         false,
+         0,
+         0,
+         {},
+         bh::ImageFormat::Jpeg},
         {"a GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", false, 0, 0, {}, bh::ImageFormat::Unknown},
     };
     for (const Case& c : cases) {

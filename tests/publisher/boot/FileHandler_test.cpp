@@ -78,6 +78,13 @@ TEST(FileHandler, RecordsAndListsGoThroughJson) {
     EXPECT_EQ(QL::FileHandler::ReadListFromJSON<std::string>(at(f, "list")), keys);
     EXPECT_TRUE(QL::FileHandler::ReadListFromJSON<std::string>(at(f, "empty")).empty());
     EXPECT_TRUE(QL::JsonHelper::FromJson<int>(R"({"Items":["x"]})").empty());
+    // Found by the progress fuzz target: a number beyond an int's range (undefined in C++).
+    for (const char* beyond :
+         {R"({"Items":[6.6e106]})", R"({"Items":[1.5]})", R"({"Items":[2147483648]})",
+          R"({"Items":[-2147483649]})", R"({"Items":[18446744073709551615]})"})
+        EXPECT_TRUE(QL::JsonHelper::FromJson<int>(beyond).empty()) << beyond;
+    EXPECT_EQ(QL::JsonHelper::FromJson<int>(R"({"Items":[-2147483648, 2147483647]})"),
+              (std::vector<int>{INT32_MIN, INT32_MAX}));
     EXPECT_EQ(QL::JsonHelper::ToJson(std::vector<int>{1, 2}, true),
               "{\n    \"Items\": [\n        1,\n        2\n    ]\n}");
 }

@@ -53,8 +53,13 @@ class Card : public ::testing::Test {
         server.answer("/media/clip.mp4", bhtest::reply(200, clip, "video/mp4"));
         server.answer("/media/huge.mp4",
                       bhtest::reply(200, std::string(30u << 20, 'v'), "video/mp4"));
-        server.answer("/media/notavideo.mp4",
-                      bhtest::reply(200, std::string(4000, 'n'), "video/mp4"));
+        // An MP4 file's first box, then nothing a player can read.
+        server.answer("/media/notavideo.mp4", bhtest::reply(200,
+                                                            std::string("\0\0\0\x18"
+                                                                        "ftypisom",
+                                                                        12) +
+                                                                std::string(4000, 'n'),
+                                                            "video/mp4"));
     }
     std::string url(const std::string& path) const { return server.url(path); }
     void serveCatalogue(const std::vector<std::string>& entries, int refresh = 5) {
@@ -337,3 +342,36 @@ TEST_F(Card, ABrokenOrOversizedCatalogueKeepsTheOneInUse) {
 }
 
 }  // namespace
+
+TEST(VideoDownloader, TakesForAVideoOnlyBytesThatBeginAsAVideoFile) {
+    struct Case {
+        std::string bytes;
+        bool video;
+    };
+    const Case cases[] = {
+        {std::string("\0\0\0\x18"
+                     "ftypmp42",
+                     12),
+         true},
+        {std::string("\0\0\0\x14"
+                     "ftypqt  ",
+                     12),
+         true},
+        {std::string("\x1a\x45\xdf\xa3\x9f\x42\x86\x81", 8), true},
+        {"<!DOCTYPE html><html><body>Sign in</body></html>", false},
+        {"{\"error\":\"not found\"}", false},
+        {std::string("\0\0\0\x18"
+                     "ftyp",
+                     8)
+             .substr(0, 7),
+         false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VideoDownloader::looksLikeVideo(c.bytes), c.video) << c.bytes;
+    std::string error;
+    const std::string clip = bhtest::makeVideo(16, 16, 10, 0.2, {{1, 2, 3}}, &error);
+    if (!clip.empty()) {
+        EXPECT_TRUE(VideoDownloader::looksLikeVideo(clip));
+    }
+}
