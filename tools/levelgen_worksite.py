@@ -26,7 +26,7 @@ DIRT = "#a67c52"
 
 # Brick cookers along the street side of the plot: (product, x from the plot's left edge,
 # unlock price). The red one comes first: the first and last parts of the house are red.
-BRICK_COOKERS = [("BrickRed", 3.8, 80), ("BrickPurple", 9.8, 120)]
+BRICK_COOKERS = [("BrickRed", 3.8, 20), ("BrickPurple", 9.8, 30)]
 COOKER_Z = 6.0          # metres from the street edge to the machine
 MACHINE = ("Box", [1.6, 1.2, 1.2], "#9aa3ad")
 

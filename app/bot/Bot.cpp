@@ -15,6 +15,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIButton.h"
+#include "game/construction/BuildingManager.h"
+#include "game/construction/BuildingSinglePiece.h"
+#include "game/construction/Building_Info.h"
+#include "game/construction/Ornaments_Info.h"
 #include "game/core/Item.h"
 #include "game/core/ReferenceManager.h"
 #include "game/dining/Order_Management_System.h"
@@ -133,6 +137,20 @@ void Bot::track() {
     lastCash_ = c;
     record_.cash = c;
     if (record_.startedAt >= 0) purchases(since);
+    if (BuildingManager* house = level_.house()) {
+        record_.housePieces = record_.houseShown = 0;
+        auto count = [&](bh::Object* o) {
+            ++record_.housePieces;
+            if (o && o->activeInHierarchy()) ++record_.houseShown;
+        };
+        for (const bh::Ref<Building_Info>& part : house->building_Infos)
+            if (part)
+                for (const bh::Ref<BuildingSinglePiece>& p : part->Objs)
+                    count(p ? &p->object() : nullptr);
+        for (const bh::Ref<Ornaments_Info>& group : house->ornaments_Infos)
+            if (group)
+                for (const bh::Ref<bh::Object>& o : group->Objs) count(o.get());
+    }
     for (const bh::Ref<Table_Base>& r : level_.tables()) {
         Table_Base* t = r.get();
         if (!t) continue;
@@ -317,7 +335,10 @@ void Bot::update() {
     // The floor again now and then: opened areas carve the mesh.
     if (now - mapBuilt_ > 20) {
         mapBuilt_ = now;
-        map_.build(world_, bh::Vec3{0, level_.player()->position().y, 0}, 17, 15);
+        bh::Vec3 centre;
+        float halfX, halfZ;
+        level_.floorBox(centre, halfX, halfZ);
+        map_.build(world_, centre, halfX, halfZ);
         steering_.map = &map_;
     }
     if (busy_ && !errand_.place) busy_ = false;

@@ -32,6 +32,9 @@ void BotKitchen::offer(const BotLevel& level, std::vector<BotErrand>& out) {
     for (const bh::Ref<DropArea_Boxes>& r : level.drops()) {
         DropArea_Boxes* d = r.get();
         if (!open(d)) continue;
+        // A brick cooker is the site's (BotSite).
+        ProductionArea_Bricks* tray = d->productionArea_Bricks.get();
+        if (tray && level.siteTakes(tray->productKind())) continue;
         if (!d->IsActiveProductsAtMax()) rowRoom += std::max(1, freeSlots(*d));
         // Boxes into this cooker's row.
         if (boxes > 0 && !d->IsActiveProductsAtMax()) {
@@ -46,8 +49,7 @@ void BotKitchen::offer(const BotLevel& level, std::vector<BotErrand>& out) {
                            },
                            15});
         }
-        // Products off its tray, as many as the orders want.
-        ProductionArea_Bricks* tray = d->productionArea_Bricks.get();
+        // Products off its tray, as many as the orders (or the site's open zone) want.
         if (!open(tray) || tray->CurrentActive_Products <= 0 || room <= 0) continue;
         const RawMaterial kind = tray->productKind();
         if (level.carried(kind) >= level.wanted(kind)) continue;
@@ -85,7 +87,8 @@ void BotKitchen::offer(const BotLevel& level, std::vector<BotErrand>& out) {
         bool useful = boxes > 0 && rowRoom > 0;
         if (ProductReciever_Base* s = level.stack())
             for (const auto& r : s->AllProductsAvalible)
-                if (r && r->rawMaterial != RawMaterial::Box && level.wanted(r->rawMaterial) > 0)
+                if (r && r->rawMaterial != RawMaterial::Box &&
+                    (level.wanted(r->rawMaterial) > 0 || level.houseNeeds(r->rawMaterial) > 0))
                     useful = true;
         if (!useful) {
             const BotLevel* lv = &level;

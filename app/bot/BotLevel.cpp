@@ -1,11 +1,13 @@
 #include "app/bot/BotLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/construction/BuildingManager.h"
 #include "game/construction/Construction_RequiredMaterial.h"
 #include "game/core/Item.h"
 #include "game/core/ReferenceManager.h"
@@ -46,6 +48,7 @@ bool BotLevel::scan(bh::World& world) {
         if (auto* t = o.getComponent<Table_Base>()) tables_.push_back(t);
         if (auto* p = o.getComponent<PayPad_Base>()) pads_.push_back(p);
         if (auto* z = o.getComponent<Construction_RequiredMaterial>()) zones_.push_back(z);
+        if (auto* h = o.getComponent<BuildingManager>(); h && !house_) house_ = h;
         return true;
     });
     return true;
@@ -86,6 +89,41 @@ int BotLevel::wanted(RawMaterial kind) const {
         if (z && z->object().activeInHierarchy() && z->requiredMaterialType == kind)
             n += z->required_Mat_Quantity;
     return n;
+}
+
+int BotLevel::houseNeeds(RawMaterial kind) const {
+    int n = 0;
+    for (const bh::Ref<Construction_RequiredMaterial>& z : zones_)
+        if (z && z->requiredMaterialType == kind) n += z->required_Mat_Quantity;
+    return n;
+}
+
+bool BotLevel::siteTakes(RawMaterial kind) const {
+    for (const bh::Ref<Construction_RequiredMaterial>& z : zones_)
+        if (z && z->requiredMaterialType == kind) return true;
+    return false;
+}
+
+void BotLevel::floorBox(bh::Vec3& centre, float& halfX, float& halfZ) const {
+    // The restaurant itself fits in 34 x 30 m round the origin; a site beside it widens that.
+    float x0 = -17, x1 = 17, z0 = -15, z1 = 15;
+    auto take = [&](const bh::Object& o) {
+        constexpr float kMargin = 2;
+        const bh::Vec3 p = o.position();
+        x0 = std::min(x0, p.x - kMargin);
+        x1 = std::max(x1, p.x + kMargin);
+        z0 = std::min(z0, p.z - kMargin);
+        z1 = std::max(z1, p.z + kMargin);
+    };
+    for (const bh::Ref<PayPad_Base>& p : pads_)
+        if (p) take(p->object());
+    for (const bh::Ref<DropArea_Boxes>& d : drops_)
+        if (d) take(d->object());
+    for (const bh::Ref<Construction_RequiredMaterial>& z : zones_)
+        if (z) take(z->object());
+    centre = {(x0 + x1) * 0.5f, player_ ? player_->position().y : 0, (z0 + z1) * 0.5f};
+    halfX = (x1 - x0) * 0.5f;
+    halfZ = (z1 - z0) * 0.5f;
 }
 
 float BotLevel::distanceTo(const bh::Object& o) const {

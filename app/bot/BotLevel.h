@@ -22,6 +22,7 @@ class ProductionArea_Boxes;
 class ProductReciever_Base;
 class Table_Base;
 class Construction_RequiredMaterial;
+class BuildingManager;
 
 namespace app {
 
@@ -43,6 +44,8 @@ class BotLevel {
     const std::vector<bh::Ref<PayPad_Base>>& pads() const { return pads_; }
     /// The construction sites' material zones.
     const std::vector<bh::Ref<Construction_RequiredMaterial>>& zones() const { return zones_; }
+    /// The construction site's house (null where the level has none).
+    BuildingManager* house() const { return house_.get(); }
     int number() const { return number_; }  ///< 1 to 5
     const std::string& sceneName() const { return scene_; }
 
@@ -53,6 +56,14 @@ class BotLevel {
     /// Items of `kind` the queued tables' open lines still want, and the bricks the open
     /// material zones of a construction site still take.
     int wanted(RawMaterial kind) const;
+    /// Bricks of `kind` the construction site's zones still take, the zones not open yet
+    /// included: 0 once the house stands or where the level has no site.
+    int houseNeeds(RawMaterial kind) const;
+    /// Whether a zone of the site takes `kind` at all (a brick cooker's product).
+    bool siteTakes(RawMaterial kind) const;
+    /// The floor the bot plans its walks on: a box round the origin that holds every
+    /// station found, a few metres of margin round each (centre and half sizes in metres).
+    void floorBox(bh::Vec3& centre, float& halfX, float& halfZ) const;
     /// Metres across the floor from the player to `o`.
     float distanceTo(const bh::Object& o) const;
 
@@ -69,6 +80,7 @@ class BotLevel {
     std::vector<bh::Ref<Table_Base>> tables_;
     std::vector<bh::Ref<PayPad_Base>> pads_;
     std::vector<bh::Ref<Construction_RequiredMaterial>> zones_;
+    bh::Ref<BuildingManager> house_;
     int number_ = 0;
     std::string scene_;
 };

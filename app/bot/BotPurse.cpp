@@ -9,6 +9,7 @@
 #include "game/progression/NewUnlockSystem.h"
 #include "game/progression/Player_Upgrade_System.h"
 #include "game/progression/UnlockedParameters_Base.h"
+#include "game/progression/UnlockedParameters_Cooker.h"
 #include "game/progression/UnlockedParameters_WorkerAI.h"
 
 namespace app {
@@ -48,6 +49,10 @@ void BotPurse::offer(const BotLevel& level, std::vector<BotErrand>& out) {
         if (t && t->object().activeInHierarchy())
             seats += static_cast<int>(t->customerPos_ArondTable.size());
     const int carrying = level.stack() ? level.stack()->CurrentRecievingCapacity : 0;
+    // The house of a construction site still to raise: the level ends once it stands.
+    bool houseLeft = false;
+    for (RawMaterial kind : {RawMaterial::BrickRed, RawMaterial::BrickPurple})
+        houseLeft |= level.houseNeeds(kind) > 0;
 
     for (const bh::Ref<PayPad_Base>& r : level.pads()) {
         PayPad_Base* p = r.get();
@@ -62,13 +67,25 @@ void BotPurse::offer(const BotLevel& level, std::vector<BotErrand>& out) {
         e.maxStay = 60;
         const float d = level.distanceTo(p->object());
         if (dynamic_cast<LevelComplete_System*>(p)) {
-            if (primaryLeft || hireLeft) continue;
+            if (primaryLeft || hireLeft || houseLeft) continue;
             e.what = "completing the level";
             e.score = 85;
             e.kind = BotErrand::Kind::Complete;
         } else if (auto* u = dynamic_cast<NewUnlockSystem*>(p)) {
             UnlockedParameters_Base* area = u->unlockedParameters.get();
             const bool primary = area && area->IsPrimaryUnlockable;
+            // A brick cooker, once the restaurant's own areas and hires are bought: the one
+            // making what the open zone takes first (the red one: the house starts red).
+            auto* cooker = dynamic_cast<UnlockedParameters_Cooker*>(area);
+            if (cooker && !primary && level.siteTakes(cooker->Production_Item)) {
+                if (primaryLeft || hireLeft || level.houseNeeds(cooker->Production_Item) <= 0)
+                    continue;
+                e.what = "unlocking " + area->object().name;
+                e.score = (level.wanted(cooker->Production_Item) > 0 ? 81 : 79) - 0.1 * d;
+                e.kind = BotErrand::Kind::Unlock;
+                out.push_back(std::move(e));
+                continue;
+            }
             // Box workers take the long walks to the pile; waiters would serve the tables the
             // player serves better itself, and leave its stack full of what nobody wants.
             if (!primary && (primaryLeft || !dynamic_cast<UnlockedParameters_WorkerAI*>(area)))

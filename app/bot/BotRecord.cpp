@@ -19,16 +19,18 @@ nlohmann::json purchases(const std::vector<BotRecord::Purchase>& list) {
 }  // namespace
 
 nlohmann::json BotRecord::toJson() const {
-    return {{"level", level},
-            {"scene", scene},
-            {"seconds", seconds(completed)},
-            {"firstCoin", seconds(firstCoin)},
-            {"served", served},
-            {"earned", earned},
-            {"spent", spent},
-            {"cash", cash},
-            {"unlocks", purchases(unlocks)},
-            {"upgrades", purchases(upgrades)}};
+    nlohmann::json j = {{"level", level},
+                        {"scene", scene},
+                        {"seconds", seconds(completed)},
+                        {"firstCoin", seconds(firstCoin)},
+                        {"served", served},
+                        {"earned", earned},
+                        {"spent", spent},
+                        {"cash", cash},
+                        {"unlocks", purchases(unlocks)},
+                        {"upgrades", purchases(upgrades)}};
+    if (housePieces > 0) j["house"] = {{"shown", houseShown}, {"pieces", housePieces}};
+    return j;
 }
 
 }  // namespace app

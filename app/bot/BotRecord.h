@@ -24,6 +24,8 @@ struct BotRecord {
     int earned = 0;         ///< cash that came in (gift and tables)
     int spent = 0;          ///< cash paid into pads
     int cash = 0;           ///< the balance at the end
+    int housePieces = 0;    ///< a construction site's house: its pieces and ornaments (0: none)
+    int houseShown = 0;     ///< ... of them shown
     std::vector<Purchase> unlocks, upgrades;
 
     nlohmann::json toJson() const;

@@ -1,7 +1,9 @@
 #pragma once
-// The construction site: bricks carried into the material zone the house needs now. The
-// kitchen takes bricks off the brick cookers' trays as far as this zone still wants them
-// (BotLevel::wanted counts the zones), so the site is fed once its brick cookers are open.
+// The construction site, once its brick cookers are bought: boxes from the pile into the rows of
+// the brick cookers whose bricks the house still needs, bricks off their trays as far as the open
+// material zone takes them, and the bricks carried into that zone. The walks there are long, so
+// the site's errands outbid the restaurant's (all but the coins close by): the level ends only
+// once the house stands, and the restaurant's queue waits for the player meanwhile.
 #include "app/bot/BotStation.h"
 
 namespace app {

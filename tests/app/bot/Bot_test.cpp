@@ -1,7 +1,8 @@
 // The autoplay bot through the real game, headless, from a fresh data folder, as
 // `bunhouse --bot` runs it: it finishes level 1 with the joystick alone in 8 to 20 simulated
 // minutes with the first coin within a minute, two runs with one seed end alike and another
-// seed ends otherwise, and a 30-minute soak keeps the books every simulated second.
+// seed ends otherwise, a 30-minute soak keeps the books every simulated second, and on level 3
+// it buys the brick cookers and raises the construction site's house before completing.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -22,12 +23,12 @@ struct BotGame {
     std::string errors;
 };
 
-BotGame play(uint64_t seed, int lastLevel, double hours = 0) {
+BotGame play(uint64_t seed, int lastLevel, double hours = 0, int firstLevel = 1) {
     bhtest::TempFolder data;
     app::Options o;
     o.headless = o.bot = true;
     o.dataDir = data.path().string();
-    o.level = o.firstLevel = 1;
+    o.level = o.firstLevel = firstLevel;
     o.lastLevel = lastLevel;
     o.seed = seed;
     o.logLevel = "off";
@@ -81,4 +82,23 @@ TEST(Bot, ThirtyMinutesOfTheLevelCycleKeepTheBooks) {
     EXPECT_EQ(r.summary["bot"], "done") << r.summary.dump();
     EXPECT_GE(r.summary["time"].get<double>(), 1800);
     EXPECT_GE(r.levels.size(), 1u);
+}
+
+TEST(Bot, RaisesTheHouseOfLevelThreeAndCompletesIt) {
+    const BotGame r = play(1, 3, 0, 3);
+    ASSERT_EQ(r.code, 0) << r.errors;
+    ASSERT_EQ(r.levels.size(), 1u);
+    const nlohmann::json& level = r.levels[0];
+    EXPECT_EQ(level["level"], 3);
+    // Both brick cookers bought, every piece and ornament of the house shown.
+    int brickCookers = 0;
+    for (const nlohmann::json& u : level["unlocks"])
+        brickCookers += u["what"].get<std::string>().rfind("BrickCooker_", 0) == 0;
+    EXPECT_EQ(brickCookers, 2) << level.dump();
+    ASSERT_TRUE(level.contains("house")) << level.dump();
+    EXPECT_GT(level["house"]["pieces"].get<int>(), 20) << level.dump();
+    EXPECT_EQ(level["house"]["shown"], level["house"]["pieces"]) << level.dump();
+    const double seconds = level["seconds"].get<double>();
+    EXPECT_GE(seconds, 8 * 60) << level.dump();
+    EXPECT_LE(seconds, 20 * 60) << level.dump();
 }
