@@ -140,4 +140,8 @@ bh::Collider* BotLevel::triggerOf(bh::Object& o) {
     return nullptr;
 }
 
+BuildingManager* BotLevel::house() const {
+    return house_.get();
+}
+
 }  // namespace app

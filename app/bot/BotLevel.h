@@ -45,7 +45,7 @@ class BotLevel {
     /// The construction sites' material zones.
     const std::vector<bh::Ref<Construction_RequiredMaterial>>& zones() const { return zones_; }
     /// The construction site's house (null where the level has none).
-    BuildingManager* house() const { return house_.get(); }
+    BuildingManager* house() const;
     int number() const { return number_; }  ///< 1 to 5
     const std::string& sceneName() const { return scene_; }
 
