@@ -10,13 +10,13 @@ FUZZ_TARGETS ?=
 # Also stop each target after this many inputs (empty: only the time counts).
 FUZZ_RUNS ?=
 CMAKE_FLAGS ?=
-# ctest runs at most JOBS tests that compute at once (one "cpus" slot each, from a resource file
-# with JOBS slots) and, beside them, up to TEST_WAITERS tests that mostly wait on a time-out or on
+# ctest runs at most JOBS tests that compute at once (one "cpus" slot each, from <build>/cpus.json,
+# which the build names to ctest, rewritten here with JOBS slots) and, beside them, up to TEST_WAITERS tests that mostly wait on a time-out or on
 # the disk (tests/TestSchedule.cmake), so that waiting never leaves a core idle.
 TEST_WAITERS ?= 16
 define run_ctest
 	@printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%s}]}]}\n' $(JOBS) > $(1)/cpus.json
-	@$(2) ctest --test-dir $(1) --output-on-failure -j $$(($(JOBS) + $(TEST_WAITERS))) --resource-spec-file $(abspath $(1))/cpus.json
+	@$(2) ctest --test-dir $(1) --output-on-failure -j $$(($(JOBS) + $(TEST_WAITERS)))
 endef
 
 .PHONY: deps configure build play test test-asan bench bench-peer clean format fuzz report

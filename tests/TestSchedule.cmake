@@ -11,7 +11,8 @@
 #   `python3 -B tools/slowtests.py build build-asan` lists those of the trees' last runs
 #   (<build>/Testing/Temporary/CTestCostData.txt) that have no COST here.
 #
-# Without a resource file (a plain `ctest -j N`) ctest ignores the slots and runs N tests at once.
+# The file is <build>/cpus.json, named to ctest by the top CMakeLists.txt: one slot a core when
+# configured, JOBS slots once `make test` wrote it, so a plain `ctest -j N` keeps to the slots too.
 #
 # Set by tests/CMakeLists.txt: bh_test_lists (the variables that list each program's tests) and
 # bh_sanitized (the sanitizer build). The tests added by name in CMake take their slot there.
