@@ -5,13 +5,45 @@
 #include "engine/data/Register.h"
 #include "engine/render/Text3D.h"
 #include "game/level/LevelComplete_Celebration.h"
+#include "game/level/LevelManager.h"
 #include "game/level/Level_Base.h"
+#include "game/player/ProductReciever_Base.h"
 #include "game/progression/Area_Upgrade_System.h"
 #include "game/progression/NewUnlockSystem.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
+#include "game/progression/UpgradeLadder_Base.h"
+#include "game/progression/Upgrade_System_Base.h"
+#include "publisher/analytics/GA_Events_Tarn.h"
 
 void UnlockedParameters_Base::show(const bh::Ref<bh::Object>& obj, bool on) {
     if (bh::Object* o = obj.get()) o->setActive(on);
+}
+
+void UnlockedParameters_Base::initializeHelper(Upgrade_System_Base* pad, UpgradeLadder_Base* ladder,
+                                               ProductReciever_Base* stack) {
+    if (AreaStatus == Status::Unlocked) {
+        if (pad) pad->Initialize();
+        if (ladder) ladder->Initialize_FromServer();
+        hidePad();
+        if (pad) pad->object().setActive(true);
+        if (stack) stack->object().setActive(true);
+        return;
+    }
+    UpdateCash(0);
+    if (NewUnlockSystem* unlockPad = newUnlockSystem.get()) unlockPad->Initilize();
+}
+
+void UnlockedParameters_Base::unlockHelper(Upgrade_System_Base* pad, UpgradeLadder_Base* ladder,
+                                           ProductReciever_Base* stack,
+                                           const std::string& unlockEvent) {
+    AreaStatus = Status::Unlocked;
+    hidePad();
+    if (stack) stack->object().setActive(true);
+    if (pad) pad->object().setActive(true);
+    if (ladder) ladder->Initialize_After();
+    confetti(object());
+    TarnGA::GA_Events_Tarn::Send_Helper_Unlock_OR_Upgrade_Event(
+        unlockEvent + std::to_string(ostra::LevelManager::currentlevel_ID), 1);
 }
 
 void UnlockedParameters_Base::hidePad() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // An unlockable area (a cooker, a table, a waiter, a worker, the truck's box area): its lock
 // state and remaining price, and what it switches on when it opens. The level root brings every
 // area into its saved state at level start (Initialize); the pay pad lowers the price
@@ -14,6 +15,9 @@ class Text3D;
 class NewUnlockSystem;
 class Area_Upgrade_System;
 class ProductionArea_Upgrade_Parameters;
+class Upgrade_System_Base;
+class UpgradeLadder_Base;
+class ProductReciever_Base;
 
 class UnlockedParameters_Base : public bh::Component {
     BH_COMPONENT(UnlockedParameters_Base)
@@ -39,6 +43,14 @@ class UnlockedParameters_Base : public bh::Component {
 
   protected:
     void hidePad();
+    /// A helper's unlock (waiter or box worker): at start, a hired helper's pad, ladder and stack
+    /// come back and the pay pad hides; a helper not hired yet shows its pay pad.
+    void initializeHelper(Upgrade_System_Base* pad, UpgradeLadder_Base* ladder,
+                          ProductReciever_Base* stack);
+    /// The helper paid for: its stack brings it into play, its upgrade pad and ladder open, and
+    /// the unlock is reported as `unlockEvent` with the level's number.
+    void unlockHelper(Upgrade_System_Base* pad, UpgradeLadder_Base* ladder,
+                      ProductReciever_Base* stack, const std::string& unlockEvent);
     /// Unlock confetti over `obj`, when the level has a celebration.
     void confetti(bh::Object& obj);
     static void show(const bh::Ref<bh::Object>& obj, bool on);

@@ -1,41 +1,18 @@
 #include "game/progression/UnlockedParameters_WorkerAI.h"
 
-#include <string>
-
 #include "engine/data/Register.h"
-#include "game/level/LevelManager.h"
 #include "game/player/ProductReciever_Base.h"
-#include "game/progression/NewUnlockSystem.h"
 #include "game/progression/WorkerAI_Upgrade_Parameters.h"
 #include "game/progression/WorkerAI_Upgrade_System.h"
-#include "publisher/analytics/GA_Events_Tarn.h"
 
 void UnlockedParameters_WorkerAI::Initialize() {
-    if (AreaStatus == Status::Unlocked) {
-        if (WorkerAI_Upgrade_System* pad = workerAI_Upgrade_System.get()) pad->Initialize();
-        if (WorkerAI_Upgrade_Parameters* ladder = workerAI_Upgrade_Parameters.get())
-            ladder->Initialize_FromServer();
-        hidePad();
-        if (WorkerAI_Upgrade_System* pad = workerAI_Upgrade_System.get())
-            pad->object().setActive(true);
-        if (ProductReciever_Base* stack = itemReciver_Waiter_AI.get())
-            stack->object().setActive(true);
-        return;
-    }
-    UpdateCash(0);
-    if (NewUnlockSystem* pad = newUnlockSystem.get()) pad->Initilize();
+    initializeHelper(workerAI_Upgrade_System.get(), workerAI_Upgrade_Parameters.get(),
+                     itemReciver_Waiter_AI.get());
 }
 
 void UnlockedParameters_WorkerAI::UnlockAreas() {
-    AreaStatus = Status::Unlocked;
-    hidePad();
-    if (ProductReciever_Base* stack = itemReciver_Waiter_AI.get()) stack->object().setActive(true);
-    if (WorkerAI_Upgrade_System* pad = workerAI_Upgrade_System.get()) pad->object().setActive(true);
-    if (WorkerAI_Upgrade_Parameters* ladder = workerAI_Upgrade_Parameters.get())
-        ladder->Initialize_After();
-    confetti(object());
-    TarnGA::GA_Events_Tarn::Send_Helper_Unlock_OR_Upgrade_Event(
-        "Unloader_Unlocked_in_Level_" + std::to_string(ostra::LevelManager::currentlevel_ID), 1);
+    unlockHelper(workerAI_Upgrade_System.get(), workerAI_Upgrade_Parameters.get(),
+                 itemReciver_Waiter_AI.get(), "Unloader_Unlocked_in_Level_");
 }
 
 BH_REGISTER_COMPONENT_BASE(UnlockedParameters_WorkerAI, UnlockedParameters_Base) {
