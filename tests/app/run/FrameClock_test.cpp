@@ -16,6 +16,7 @@
 #include "app/App.h"
 #include "app/FrameClock.h"
 #include "engine/platform/Log.h"
+#include "game/level/LevelDataHolder_ForDatabase.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,11 @@ TEST(FrameClock, AGameSuspendedForHoursGoesOnWhereItWasAndKeepsWhatItSaved) {
     ASSERT_TRUE(game->startGame());
     ASSERT_TRUE(game->runSeconds(4));
     game->frame();
+    // Progress files are written off the main thread: what the game asked for, on the disk.
+    const auto flush = [] {
+        if (auto* holder = LevelDataHolder_ForDatabase::Instance()) holder->flushSaves();
+    };
+    flush();
     const auto before = savedFiles(dir);
     ASSERT_FALSE(before.empty());
     const double timeBefore = game->world().time().unscaledTime;
@@ -107,6 +113,7 @@ TEST(FrameClock, AGameSuspendedForHoursGoesOnWhereItWasAndKeepsWhatItSaved) {
     for (int n = clock.advance(6 * 3600.0); n > 0; --n) game->frame();
     EXPECT_EQ(lines->count, 1);
     EXPECT_LE(game->world().time().unscaledTime - timeBefore, 4 * kFrame + 1e-9);
+    flush();
     // The saved files are as they were: the hours never reached the game.
     for (const auto& [name, text] : savedFiles(dir)) {
         auto it = before.find(name);
