@@ -48,6 +48,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
         scene_->roots_.push_back(this);
     }
     invalidateWorld();  // another chain of parents
+    if (parent && parent->isDestroyPendingInHierarchy()) ++world_->destroyRequests_;
     // Children follow their new parent's scene (a move within the scene leaves them be, and
     // allocates nothing: pools reparent objects all the time).
     if (scene_ != oldScene) {
@@ -87,12 +88,12 @@ bool Object::isChildOf(const Object& ancestor) const {
     return false;
 }
 
-void Object::setPosition(Vec3 p) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(p) : p;
+void Object::setPositionUnderParent(Vec3 p) {
+    localPosition = parent_->inverseTransformPoint(p);
 }
 
-void Object::setRotation(Quat q) {
-    localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+void Object::setRotationUnderParent(Quat q) {
+    localRotation = (parent_->rotation().inverse() * q).normalized();
 }
 
 namespace {
@@ -112,7 +113,7 @@ Object::WorldPose composeWorld(const Object& o) {
 }  // namespace
 
 void Object::updateWorld() const {
-    worldPose_ = composeWorld(*this);
+    pose_ = composeWorld(*this);
     worldStale_ = subtreeStale_ = false;
     // This object is in every parent's subtree, and it is up to date now.
     for (const Object* a = parent_; a && a->subtreeStale_; a = a->parent_) a->subtreeStale_ = false;
@@ -120,9 +121,9 @@ void Object::updateWorld() const {
 
 void Object::checkWorld() const {
     const WorldPose w = composeWorld(*this);
-    if (std::memcmp(&w.position, &worldPose_.position, sizeof(Vec3)) != 0 ||
-        std::memcmp(&w.rotation, &worldPose_.rotation, sizeof(Quat)) != 0 ||
-        std::memcmp(&w.scale, &worldPose_.scale, sizeof(Vec3)) != 0) {
+    if (std::memcmp(&w.position, &pose_.position, sizeof(Vec3)) != 0 ||
+        std::memcmp(&w.rotation, &pose_.rotation, sizeof(Quat)) != 0 ||
+        std::memcmp(&w.scale, &pose_.scale, sizeof(Vec3)) != 0) {
         std::fprintf(stderr,
                      "Object \"%s\": its cached world pose is stale: a local transform of it or "
                      "of a parent was written member by member or through a reference\n",

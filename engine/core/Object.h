@@ -100,12 +100,30 @@ struct LocalTransform {
     inline void localChanged();
 };
 
+/// An object's world placement: position, rotation and lossy scale.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+};
+
+/// The cached world pose of an Object and its flags, a base placed right after LocalTransform
+/// so that a write of a local field and the test of the flags share a cache line.
+class WorldCache {
+    friend class bh::Object;
+    // worldStale_: pose_ is out of date. subtreeStale_: so is every descendant's, so an
+    // invalidation can stop here. A read clears subtreeStale_ up the chain it walks.
+    mutable bool worldStale_ = true;
+    mutable bool subtreeStale_ = true;
+    mutable WorldPose pose_;
+};
+
 }  // namespace detail
 
 using detail::LocalField;
 using detail::LocalTransform;
 
-class Object : public Tracked, public LocalTransform {
+class Object : public Tracked, public LocalTransform, private detail::WorldCache {
   public:
     std::string name;
     std::string tag = "Untagged";
@@ -141,22 +159,28 @@ class Object : public Tracked, public LocalTransform {
     // parent) since the last read, and then one walk up the parents, composed from this object
     // up in the same order as ever (the result does not depend on what was cached).
     Vec3 position() const { return worldPose().position; }
-    void setPosition(Vec3 p);
+    void setPosition(Vec3 p) {
+        if (parent_)
+            setPositionUnderParent(p);
+        else
+            localPosition = p;
+    }
     Quat rotation() const { return worldPose().rotation; }
-    void setRotation(Quat q);
+    void setRotation(Quat q) {
+        if (parent_)
+            setRotationUnderParent(q);
+        else
+            localRotation = q;
+    }
     Vec3 lossyScale() const { return worldPose().scale; }
-    struct WorldPose {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale = Vec3::one();
-    };
+    using WorldPose = detail::WorldPose;
     /// All three at once (the reference stays good until a transform of the chain changes).
     const WorldPose& worldPose() const {
         if (worldStale_)
             updateWorld();
         else if (detail::kCheckWorldCache)
             checkWorld();
-        return worldPose_;
+        return pose_;
     }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -212,6 +236,8 @@ class Object : public Tracked, public LocalTransform {
     friend class World;
     friend struct detail::LocalTransform;
     void attach(std::unique_ptr<Component> c);
+    void setPositionUnderParent(Vec3 p);
+    void setRotationUnderParent(Quat q);
     void updateWorld() const;
     void checkWorld() const;
     /// Marks this object's world pose and its subtree's out of date.
@@ -227,11 +253,6 @@ class Object : public Tracked, public LocalTransform {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
-    // worldStale_: worldPose_ is out of date. subtreeStale_: so is every descendant's, so
-    // an invalidation can stop here. A read clears subtreeStale_ up the chain it walks.
-    mutable bool worldStale_ = true;
-    mutable bool subtreeStale_ = true;
-    mutable WorldPose worldPose_;
 };
 
 namespace detail {
