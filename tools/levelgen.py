@@ -238,7 +238,8 @@ def truck_template():
 
 # ---------------------------------------------------------------- levels
 
-# Each level: floor size (width x depth), furniture (template, name, position), cooker count.
+# Each level: floor size (width x depth), the completion price ("cost", balanced with the
+# autoplay bot: docs/bot.md, "Balance"), furniture (template, name, position).
 LEVELS = {
     1: {"size": (14, 16), "cost": 160,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 2]),

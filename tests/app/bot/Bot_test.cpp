@@ -2,7 +2,8 @@
 // `bunhouse --bot` runs it: it finishes level 1 with the joystick alone in 8 to 20 simulated
 // minutes with the first coin within a minute, two runs with one seed end alike and another
 // seed ends otherwise, a 30-minute soak keeps the books every simulated second, and on level 3
-// it buys the brick cookers and raises the construction site's house before completing.
+// it buys the brick cookers and raises the construction site's house before completing,
+// paying no pad it only walks past.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,10 @@ TEST(Bot, RaisesTheHouseOfLevelThreeAndCompletesIt) {
     ASSERT_TRUE(level.contains("house")) << level.dump();
     EXPECT_GT(level["house"]["pieces"].get<int>(), 20) << level.dump();
     EXPECT_EQ(level["house"]["shown"], level["house"]["pieces"]) << level.dump();
+    // Of the ladders it buys only the player's stack: the trays' and the pile's pads it walks
+    // past stay unpaid.
+    for (const nlohmann::json& u : level["upgrades"])
+        EXPECT_EQ(u["what"].get<std::string>().rfind("PlayerUpgrade", 0), 0u) << level.dump();
     const double seconds = level["seconds"].get<double>();
     EXPECT_GE(seconds, 8 * 60) << level.dump();
     EXPECT_LE(seconds, 20 * 60) << level.dump();
