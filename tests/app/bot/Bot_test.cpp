@@ -1,7 +1,8 @@
 // The autoplay bot through the real game, headless, from a fresh data folder, as
 // `bunhouse --bot` runs it: it finishes level 1 with the joystick alone in 8 to 20 simulated
 // minutes with the first coin within a minute, two runs with one seed end alike and another
-// seed ends otherwise, a 30-minute soak keeps the books every simulated second, and on level 3
+// seed ends otherwise, a 30-minute soak keeps the books every simulated second (on level 3's
+// construction site too), and on level 3
 // it buys the brick cookers and raises the construction site's house before completing,
 // paying no pad it only walks past.
 #include <gtest/gtest.h>
@@ -83,6 +84,16 @@ TEST(Bot, ThirtyMinutesOfTheLevelCycleKeepTheBooks) {
     EXPECT_EQ(r.summary["bot"], "done") << r.summary.dump();
     EXPECT_GE(r.summary["time"].get<double>(), 1800);
     EXPECT_GE(r.levels.size(), 1u);
+}
+
+TEST(Bot, KeepsTheBooksWhileItRaisesTheHouseOfLevelThree) {
+    // 18 simulated minutes from level 3's start: the house stands and the level is done
+    // before the end, with the bricks in the house counted as boxes the truck brought.
+    const BotGame r = play(1, 5, 0.3, 3);
+    EXPECT_EQ(r.code, 0) << r.errors;
+    ASSERT_GE(r.levels.size(), 1u) << r.errors;
+    EXPECT_EQ(r.levels[0]["level"], 3);
+    EXPECT_EQ(r.levels[0]["house"]["shown"], r.levels[0]["house"]["pieces"]) << r.levels[0].dump();
 }
 
 TEST(Bot, RaisesTheHouseOfLevelThreeAndCompletesIt) {
