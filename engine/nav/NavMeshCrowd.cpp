@@ -80,6 +80,7 @@ void NavMesh::addAgent(NavMeshAgent& a) {
     CrowdState& s = a.crowdState({});
     if (s.mesh == this) return;
     s.mesh = this;
+    ++agentChanges_;
     agents_.push_back(&a);
     s.lastWritten = a.object().position();
     if (!building_) placeAgent(a);
@@ -93,6 +94,7 @@ void NavMesh::removeAgent(NavMeshAgent& a) {
     s.resubmit = false;
     s.pathValid = false;
     s.mesh = nullptr;
+    ++agentChanges_;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
 }
 
