@@ -123,6 +123,8 @@ class NavMesh : public WorldSystem {
     std::vector<NavObstacle*> obstacles_;
     std::vector<unsigned int> pendingRemovals_;  // tile-cache obstacles still to remove
     long long agentChanges_ = 0;                 // agents added or removed so far
+    long long meshChanges_ = 0;  // builds and tile rebuilds that may have changed polygons
+    bool cacheSettled_ = false;  // the tile cache owes no rebuild and holds no request
     int builtPolygons_ = 0;
     bool dirty_ = false;
     bool building_ = false;

@@ -181,6 +181,7 @@ bool NavMesh::carve(NavObstacle& o) {
             return false;
         }
         s.pieces.push_back(ref);
+        cacheSettled_ = false;
     }
     return true;
 }
@@ -271,8 +272,11 @@ void NavMesh::updateObstacles() {
     int rebuilds = std::max(1, settings.maxTileRebuildsPerFrame);
     for (int i = 0; i < rebuilds; ++i) {
         bool upToDate = false;
+        // A settled cache rebuilds nothing; otherwise polygons may change under the agents.
+        if (!cacheSettled_) ++meshChanges_;
         // Only whole batches go in: Detour takes requests only when no rebuild is owed.
         m.cache->update(0, m.nav, &upToDate);
+        cacheSettled_ = upToDate;
         if (!upToDate) continue;
         m.startBatch();
         while (!pendingRemovals_.empty()) {
@@ -286,6 +290,7 @@ void NavMesh::updateObstacles() {
             m.cache->getObstacleBounds(ob, bmin, bmax);
             if (!m.admit(bmin, bmax)) break;
             if (dtStatusFailed(m.cache->removeObstacle(ref))) break;
+            cacheSettled_ = false;
             pendingRemovals_.pop_back();
         }
         for (NavObstacle* o : obstacles_) {
