@@ -41,9 +41,16 @@ struct PiecePlan {
 
 }  // namespace
 
-void NavMesh::obstacleBox(NavObstacle& o, Vec3& center, Vec3& half, float& yawDegrees) {
+void NavMesh::obstacleBox(NavObstacle& o, Vec3& center, Vec3& half, float& yawDegrees) const {
     using Link = NavObstacle::CarveState::Link;
     NavObstacle::CarveState& s = o.carveState({});
+    if (inObstaclePass_ && s.boxPass == obstaclePass_ && s.linkCount > 0) {
+        center = s.worldCenter;
+        half = s.halfExtents;
+        yawDegrees = s.yawDegrees;
+        return;
+    }
+    s.boxPass = inObstaclePass_ ? obstaclePass_ : -1;
     // Bit for bit: worldBox() is a function of exactly these values.
     auto same = [](const auto& a, const auto& b) { return !std::memcmp(&a, &b, sizeof(b)); };
     int n = 0;
@@ -268,6 +275,8 @@ void NavMesh::updateObstacles() {
     Impl& m = *impl_;
     // Standing members, and carving changes batch by batch within the tile cache's limits and
     // the per-frame rebuild budget.
+    ++obstaclePass_;
+    inObstaclePass_ = true;
     for (NavObstacle* o : obstacles_) syncObstacle(*o);
     int rebuilds = std::max(1, settings.maxTileRebuildsPerFrame);
     for (int i = 0; i < rebuilds; ++i) {
@@ -300,6 +309,7 @@ void NavMesh::updateObstacles() {
         }
         if (m.batchRequests == 0) break;
     }
+    inObstaclePass_ = false;
 }
 
 bool NavMesh::tilesUpToDate() const {

@@ -55,6 +55,7 @@ class NavObstacle : public Component {
         Vec3 boxSize, boxCenter;
         Vec3 worldCenter, halfExtents;
         float yawDegrees = 0;
+        long long boxPass = -1;  // the mesh's obstacle pass that last looked at the box
         /// Whether the object's own agent is enabled, as found at agent change `ownAgentStamp`
         /// of the mesh (-1: not yet).
         bool ownAgent = false;
