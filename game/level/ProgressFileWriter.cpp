@@ -1,5 +1,8 @@
 #include "game/level/ProgressFileWriter.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "engine/platform/DataFolder.h"
 
 ProgressFileWriter::ProgressFileWriter(int slots) : slots_(static_cast<size_t>(slots)) {}
@@ -45,6 +48,14 @@ ProgressFileWriter::Outcome ProgressFileWriter::take(int slot) {
 }
 
 void ProgressFileWriter::run() {
+    // A write (open, write, fsync, rename, directory fsync) costs the CPU a few hundred
+    // microseconds. At normal priority the woken thread takes the core from the frame that
+    // handed the text over, or from a later frame when the core is shared; as an idle-class
+    // thread it runs only on time the game leaves, and a text that waits meanwhile is replaced
+    // by the next one, as in any burst. Best effort: where the class is refused, the thread
+    // stays as it is.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     // The thread's own copies, reused: the main thread's buffers go back to it through post.
     std::filesystem::path folder;
     std::string name, text;
