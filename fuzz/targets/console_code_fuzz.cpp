@@ -123,7 +123,7 @@ BH_FUZZ_TARGET(console_code) {
         case 2:  // an unlock made with another code
             bh::PlayerPrefs::SetInt(EnableDebuggerPanel::EnableConsoleAtlaunch, 1);
             bh::PlayerPrefs::SetString(EnableDebuggerPanel::kUnlockCodePref,
-                                       AdsNetworkData::hashOf(second + "x"));
+                                       AdsNetworkData::hashOf(code + "+another"));
             break;
         case 3:  // a flag that is not 1, with the right code's hash
             bh::PlayerPrefs::SetInt(EnableDebuggerPanel::EnableConsoleAtlaunch, in.byte() - 128);
