@@ -167,6 +167,9 @@ void Physics::removeJoint(Joint& j) {
 }
 
 void Physics::onComponentDestroyed(Component& c) {
+    // Its removal from the object's list follows; the count alone would not see an addition.
+    if (const uint32_t slot = c.object().handleIndex(); slot < receivers_.size())
+        receivers_[slot].generation = 0;
     if (auto* col = dynamic_cast<Collider*>(&c)) {
         removeCollider(*col);
         // Exits owed to others about this collider cannot wait for the next step: by then the
@@ -480,16 +483,51 @@ void Physics::deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receive
     deliverTo(bodyObject, kind, other);
 }
 
+Physics::Receivers& Physics::receiversOf(Object& o) {
+    const uint32_t slot = o.handleIndex();
+    if (slot >= receivers_.size()) receivers_.resize(slot + 1);
+    Receivers& r = receivers_[slot];
+    const auto& comps = o.components();
+    if (r.generation == o.handleGeneration() && r.componentCount == comps.size()) return r;
+    r.generation = o.handleGeneration();
+    r.componentCount = static_cast<uint32_t>(comps.size());
+    ++r.build;
+    r.kinds = 0;
+    r.list.clear();
+    constexpr uint8_t kTriggerBits =
+        Component::kIdleTriggerEnter | Component::kIdleTriggerStay | Component::kIdleTriggerExit;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        const auto kinds = static_cast<uint8_t>(~c->idleHooks_ & kTriggerBits);
+        if (!kinds) continue;
+        r.list.push_back(Receiver{c, static_cast<uint32_t>(i), kinds});
+        r.kinds |= kinds;
+    }
+    return r;
+}
+
+void Physics::onObjectDestroyed(Object& o) {
+    if (o.handleIndex() < receivers_.size()) receivers_[o.handleIndex()].generation = 0;
+}
+
 void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other) {
     Object* o = target.get();
     Collider* oc = other.get();
     if (!o || !oc || !o->scene() || !o->scene()->isLoaded()) return;
+    const uint8_t bit = kind == Kind::Enter  ? Component::kIdleTriggerEnter
+                        : kind == Kind::Stay ? Component::kIdleTriggerStay
+                                             : Component::kIdleTriggerExit;
+    const uint32_t slot = o->handleIndex();
+    const Receivers* r = &receiversOf(*o);
+    if (!(r->kinds & bit)) return;
+    const uint32_t build = r->build;
+    const size_t count = r->componentCount;
+    bool learnt = false;  // a component's base hook ran: the list can shrink
     // Components added by a callback wait for the next event.
-    const size_t n = o->components().size();
-    for (size_t i = 0; i < n; ++i) {
-        const auto& comps = o->components();
-        if (i >= comps.size()) return;
-        Component* c = comps[i].get();
+    for (size_t k = 0; k < r->list.size(); ++k) {
+        const Receiver rec = r->list[k];
+        if (!(rec.kinds & bit)) continue;
+        Component* c = rec.component;
         if (!c->isActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Enter:
@@ -506,6 +544,40 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
         o = target.get();
         oc = other.get();
         if (!o || !oc) return;
+        r = &receivers_[slot];
+        if (r->build != build || r->generation != o->handleGeneration() ||
+            r->componentCount != o->components().size()) {
+            // It changed this object's components: go on as the plain walk would.
+            deliverByIndex(target, kind, other, rec.index + 1, count);
+            return;
+        }
+        learnt = learnt || (c->idleHooks_ & bit);
+    }
+    if (learnt) receivers_[slot].generation = 0;
+}
+
+void Physics::deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
+                             size_t from, size_t count) {
+    Object* o = target.get();
+    Collider* oc = other.get();
+    for (size_t i = from; o && oc && i < count; ++i) {
+        const auto& comps = o->components();
+        if (i >= comps.size()) return;
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        switch (kind) {
+            case Kind::Enter:
+                c->OnTriggerEnter(*oc);
+                break;
+            case Kind::Stay:
+                c->OnTriggerStay(*oc);
+                break;
+            case Kind::Exit:
+                c->OnTriggerExit(*oc);
+                break;
+        }
+        o = target.get();
+        oc = other.get();
     }
 }
 

@@ -82,6 +82,7 @@ class Physics : public WorldSystem {
     void removeJoint(Joint& j);
 
     void onComponentDestroyed(Component& c) override;
+    void onObjectDestroyed(Object& o) override;
 
   private:
     struct Entry {
@@ -134,6 +135,10 @@ class Physics : public WorldSystem {
     void deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
                  const Ref<Object>& bodyObject, const Ref<Collider>& other);
     void deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other);
+    /// The plain walk over `target`'s components [from, count): what deliverTo falls back to
+    /// when a callback changes the components of the object it is telling.
+    void deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
+                        size_t from, size_t count);
     void compactEntries();
     void indexContacts();
     static int clampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
@@ -156,6 +161,24 @@ class Physics : public WorldSystem {
     std::vector<uint32_t> contactList_;   // indices into contacts_, grouped by entry
     std::vector<Contact> next_;
     std::vector<Event> events_;
+    // The components of an object that may handle trigger callbacks, in component order: all
+    // but those whose base hooks have run (Component's idle bits). Kept per object handle slot;
+    // valid while the slot's generation and the object's component count are those it was built
+    // for. A destroyed component or object clears it (its removal could hide an addition).
+    struct Receiver {
+        Component* component;
+        uint32_t index;  // in the object's component list
+        uint8_t kinds;   // a bit per Kind it may handle
+    };
+    struct Receivers {
+        uint32_t generation = 0;  // the object's handle generation; 0 when not built
+        uint32_t componentCount = 0;
+        uint32_t build = 0;  // counts rebuilds, so a walk notices one made under it
+        uint8_t kinds = 0;   // union of the list's
+        std::vector<Receiver> list;
+    };
+    Receivers& receiversOf(Object& o);
+    std::vector<Receivers> receivers_;
     // Exits owed to the remaining party of a contact whose other party left. Appended to
     // between steps and consumed by the next one; each generation is one such period.
     std::vector<Event> departed_;
