@@ -449,6 +449,7 @@ void Physics::step(float dt) {
         return;
     }
     stepping_ = true;
+    ++steps_;
     refreshAll();
     moveBodies(dt);
     findContacts();
@@ -465,9 +466,33 @@ void Physics::step(float dt) {
 void Physics::dispatch(const std::vector<Event>& events) {
     for (size_t i = 0; i < events.size(); ++i) {
         const Event& ev = events[i];
-        if (ev.toA) deliver(ev.kind, ev.c.a, ev.c.sa, ev.c.aBody, ev.c.b);
-        if (ev.toB) deliver(ev.kind, ev.c.b, ev.c.sb, ev.c.bBody, ev.c.a);
+        // Most parties of a lasting contact handle no stays: they are skipped without a look-up.
+        // The second party is asked after the first one's callbacks have run.
+        const bool stay = ev.kind == Kind::Stay;
+        if (ev.toA && (!stay || wantsStay(ev.c.ia, ev.c.aBody)))
+            deliver(ev.kind, ev.c.a, ev.c.sa, ev.c.aBody, ev.c.b);
+        if (ev.toB && (!stay || wantsStay(ev.c.ib, ev.c.bBody)))
+            deliver(ev.kind, ev.c.b, ev.c.sb, ev.c.bBody, ev.c.a);
     }
+}
+
+bool Physics::wantsStay(uint32_t entry, const Ref<Object>& bodyObject) {
+    // The entries of this step's contacts are still where they were found (nothing is compacted
+    // before the next step). The answer holds until another component is attached anywhere (a
+    // callback may add a handler); handlers that go or are disabled are skipped on delivery.
+    Entry& e = entries_[entry];
+    const uint64_t attached = world_.componentsAttached();
+    if (e.stayStep == steps_ && e.stayAttached == attached) return e.stayWanted;
+    bool wanted = false;
+    if (Collider* c = e.collider) {  // null: it left since, and is told nothing
+        wanted = receiversOf(c->object()).kinds & Component::kIdleTriggerStay;
+        if (Object* b = bodyObject.get(); !wanted && b)
+            wanted = receiversOf(*b).kinds & Component::kIdleTriggerStay;
+    }
+    e.stayWanted = wanted;
+    e.stayStep = steps_;
+    e.stayAttached = attached;
+    return wanted;
 }
 
 void Physics::deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,

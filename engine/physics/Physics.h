@@ -94,6 +94,10 @@ class Physics : public WorldSystem {
         int body = -1;  // index in bodies_, valid during a step
         int layer = 0;
         bool trigger = false;
+        // Whether its object or its body's object may handle OnTriggerStay, as found at step
+        // stayStep after stayAttached components had been attached in the world.
+        bool stayWanted = false;
+        uint64_t stayStep = 0, stayAttached = 0;
     };
     struct Span {  // grid cells an entry's bounds cover this step
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
@@ -132,6 +136,7 @@ class Physics : public WorldSystem {
     void findContacts();
     void diffContacts();
     void dispatch(const std::vector<Event>& events);
+    bool wantsStay(uint32_t entry, const Ref<Object>& bodyObject);
     void deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
                  const Ref<Object>& bodyObject, const Ref<Collider>& other);
     void deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other);
@@ -184,6 +189,7 @@ class Physics : public WorldSystem {
     std::vector<Event> departed_;
     uint64_t departedGeneration_ = 1;
     uint64_t nextSerial_ = 1;
+    uint64_t steps_ = 0;
     bool stepping_ = false;
 };
 

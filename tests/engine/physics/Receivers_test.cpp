@@ -190,4 +190,44 @@ TEST(Receivers, AHandlerOfEntersOnlyIsToldOfEveryEnter) {
     EXPECT_EQ(enters->enters, 3);
 }
 
+TEST(Receivers, AStayHandlerAddedByACallbackHearsTheStaysLeftInThatStep) {
+    // Contacts go in registration order, the earlier registered party first. With the ball
+    // registered first its side of its contact with First comes before First's callback.
+    for (const bool ballFirst : {false, true}) {
+        SCOPED_TRACE(ballFirst ? "ball registered first" : "First registered first");
+        World w;
+        test::Log log;
+        Object* ball = ballFirst ? &makeBall(w, "Ball") : nullptr;
+        Object& first = makeTrigger(w, "First");
+        if (!ball) ball = &makeBall(w, "Ball");
+        ball->localPosition = {1.2f, 0, 0};  // in both pads, which do not touch each other
+        Object& second = makeTrigger(w, "Second");
+        second.localPosition = {2.4f, 0, 0};
+        second.addComponent<Recorder>(&log);
+        int calls = 0;
+        first.addComponent<OnStay>([&] {
+            if (++calls == 2) ball->addComponent<Recorder>(&log);
+        });
+        auto ballLines = [&] {
+            test::Log mine;
+            for (const auto& l : log)
+                if (l.rfind("Ball:", 0) == 0) mine.push_back(l);
+            log.clear();
+            return mine;
+        };
+        for (int i = 0; i < 2; ++i) stepOnce(w);  // enter, then a stay the ball does not handle
+        ASSERT_EQ(calls, 1);
+        EXPECT_TRUE(ballLines().empty());
+        // First's next stay adds a recorder to the ball: it hears every later turn of the ball
+        // in that step.
+        stepOnce(w);
+        if (ballFirst)
+            EXPECT_EQ(ballLines(), test::Log{"Ball:Stay:Second"});
+        else
+            EXPECT_EQ(ballLines(), (test::Log{"Ball:Stay:First", "Ball:Stay:Second"}));
+        stepOnce(w);
+        EXPECT_EQ(ballLines(), (test::Log{"Ball:Stay:First", "Ball:Stay:Second"}));
+    }
+}
+
 }  // namespace physicstest
