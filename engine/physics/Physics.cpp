@@ -286,6 +286,7 @@ void Physics::moveBodies(float dt) {
 
 void Physics::findContacts() {
     next_.clear();
+    pairs_.clear();
     large_.clear();
     const size_t n = entries_.size();
     spans_.resize(n);
@@ -363,11 +364,8 @@ void Physics::findContacts() {
         if (!a.box.overlaps(b.box)) return;
         if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) return;
         if (!overlap(a.shape, b.shape)) return;
-        const bool aFirst = a.serial < b.serial;
-        const Entry& lo = aFirst ? a : b;
-        const Entry& hi = aFirst ? b : a;
-        next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
-                                bodyObject(hi), aFirst ? ia : ib, aFirst ? ib : ia, false});
+        // Entries are in registration order, so the lower index is the lower serial.
+        pairs_.push_back(ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia));
     };
 
     for (int z = 0; z < nz; ++z) {
@@ -395,9 +393,16 @@ void Physics::findContacts() {
             testPair(ia, ib);
         }
     }
-    std::sort(next_.begin(), next_.end(), [](const Contact& x, const Contact& y) {
-        return contactLess(x.sa, x.sb, y.sa, y.sb);
-    });
+    // Sorted by (lower, higher) entry index, which is the order of their serials.
+    std::sort(pairs_.begin(), pairs_.end());
+    for (const uint64_t pair : pairs_) {
+        const auto ia = static_cast<uint32_t>(pair >> 32);
+        const auto ib = static_cast<uint32_t>(pair);
+        const Entry& lo = entries_[ia];
+        const Entry& hi = entries_[ib];
+        next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
+                                bodyObject(hi), ia, ib, false});
+    }
 }
 
 void Physics::diffContacts() {

@@ -164,6 +164,7 @@ class Physics : public WorldSystem {
     size_t liveContacts_ = 0;             // those not gone
     std::vector<uint32_t> contactStart_;  // per entry, first index in contactList_ (+ end)
     std::vector<uint32_t> contactList_;   // indices into contacts_, grouped by entry
+    std::vector<uint64_t> pairs_;         // this step's contacts: lower entry index << 32 | higher
     std::vector<Contact> next_;
     std::vector<Event> events_;
     // The components of an object that may handle trigger callbacks, in component order: all
