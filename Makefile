@@ -33,10 +33,11 @@ build: configure
 play: build
 	@scripts/play $(BUILD)/app/bunhouse $(ARGS)
 
+# Every test, once, in the normal build: the one compile keeps it within ten minutes on two cores.
 test: build
 	$(call run_ctest,$(BUILD))
-	@$(MAKE) --no-print-directory test-asan
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; CI runs it after `make test`.
 test-asan: deps
 	@# The sanitizer build is also the headless build: no SDL, no OpenGL.
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUNHOUSE_SANITIZE=ON -DBUNHOUSE_WERROR=$(WERROR) -DBUNHOUSE_BENCH=OFF -DBUNHOUSE_DESKTOP=OFF $(CMAKE_FLAGS) >/dev/null

@@ -5,7 +5,6 @@
 // the configuration's own local copy, and every request that reached the configuration server
 // and the analytics collector.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "publisher/boot/QL_JSON_Controller.h"
 #include "tests/publisher/ConfigDocuments.h"
 #include "tests/support/CollectorServer.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace fs = std::filesystem;
@@ -32,48 +32,16 @@ std::string contentsOf(const fs::path& p) {
 /// Runs `bunhouse --headless --driver` on `script`, its console (both streams) into `console`.
 int runGame(const std::vector<std::string>& flags, const std::string& script,
             const fs::path& console, std::string& answers) {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return -1;
-    fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], 0);
-        dup2(fromChild[1], 1);
-        FILE* err = std::fopen(console.c_str(), "w");
-        if (err) dup2(fileno(err), 2);
-        close(toChild[1]);
-        close(fromChild[0]);
-        std::vector<std::string> args = {std::string(BUNHOUSE_BINARY_DIR) + "/app/bunhouse",
-                                         "--headless", "--driver"};
-        args.insert(args.end(), flags.begin(), flags.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    FILE* in = fdopen(toChild[1], "w");
-    FILE* out = fdopen(fromChild[0], "r");
-    char* line = nullptr;
-    size_t size = 0;
+    bhtest::GameProcess game(std::string(BUNHOUSE_BINARY_DIR) + "/app/bunhouse", flags,
+                             console.string());
     std::istringstream lines(script);
     for (std::string command; std::getline(lines, command);) {
-        std::fprintf(in, "%s\n", command.c_str());
-        std::fflush(in);
-        ssize_t n = getline(&line, &size, out);
-        if (n <= 0) break;
-        answers.append(line, static_cast<size_t>(n));
+        if (game.ask(command).empty()) break;
         // Real time for the network between the simulated seconds.
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
-    std::free(line);
-    std::fclose(in);
-    std::fclose(out);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    answers = game.transcript;
+    return game.finish();
 }
 
 class Secrets : public ::testing::TestWithParam<const char*> {

@@ -1,9 +1,6 @@
 #include "tests/support/RawHttpsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -50,32 +47,10 @@ RawHttpsServer::RawHttpsServer(Handler handler)
     caFile_ = folder_ + "/collector-certificate.pem";
     std::ofstream(caFile_) << certificate_.certificatePem;
 
-    ctx_ = SSL_CTX_new(TLS_server_method());
-    BIO* certBio = BIO_new_mem_buf(certificate_.certificatePem.data(),
-                                   static_cast<int>(certificate_.certificatePem.size()));
-    BIO* keyBio = BIO_new_mem_buf(certificate_.privateKeyPem.data(),
-                                  static_cast<int>(certificate_.privateKeyPem.size()));
-    X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
-    bool ok = ctx_ && cert && key && SSL_CTX_use_certificate(ctx_, cert) == 1 &&
-              SSL_CTX_use_PrivateKey(ctx_, key) == 1;
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    BIO_free(certBio);
-    BIO_free(keyBio);
-    if (!ok) throw std::runtime_error("collector: the TLS set-up failed");
-
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listenFd_, 64) != 0 ||
-        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("collector: cannot listen on 127.0.0.1");
-    port_ = ntohs(addr.sin_port);
+    ctx_ = certificate_.serverContext();
+    uint16_t port = 0;
+    listenFd_ = bhtest::listenOnLoopback(port);
+    port_ = port;
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 

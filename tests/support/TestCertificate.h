@@ -9,7 +9,10 @@
 // IP address entry for a dotted address, else a DNS entry), so a client that verifies the host
 // accepts it for that host only. It is its own issuer (a CA certificate), valid from an hour
 // ago for two days.
+#include <cstdint>
 #include <string>
+
+struct ssl_ctx_st;  // OpenSSL's SSL_CTX
 
 namespace bhtest {
 
@@ -23,6 +26,14 @@ struct TestCertificate {
     /// The same, valid from `validFrom` to `validUntil` seconds from now (both negative: a
     /// certificate that has expired).
     static TestCertificate make(const std::string& host, long validFrom, long validUntil);
+
+    /// A TLS server context that presents this certificate (the caller frees it with
+    /// SSL_CTX_free); throws std::runtime_error when OpenSSL refuses it.
+    ssl_ctx_st* serverContext() const;
 };
+
+/// A listening TCP socket on 127.0.0.1 at a port the system picks (written to `port`); throws
+/// std::runtime_error when there is none.
+int listenOnLoopback(uint16_t& port);
 
 }  // namespace bhtest

@@ -2,10 +2,7 @@
 // analytics, consent authorises it, and the events reach the collector over HTTPS. A run killed
 // while the collector is down loses nothing: the next start sends its events.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,57 +13,20 @@
 
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/support/CollectorServer.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestHttpsServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// `bunhouse --headless --driver` with a pipe each way.
+/// The game as a process, its answers read as JSON.
 class Game {
   public:
-    explicit Game(const std::vector<std::string>& flags, const fs::path& errFile) {
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
-        fflush(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            FILE* err = std::fopen(errFile.c_str(), "w");
-            if (err) dup2(fileno(err), 2);
-            close(toChild[1]);
-            close(fromChild[0]);
-            std::vector<std::string> args = {std::string(BUNHOUSE_BINARY_DIR) + "/app/bunhouse",
-                                             "--headless", "--driver"};
-            args.insert(args.end(), flags.begin(), flags.end());
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        in_ = fdopen(toChild[1], "w");
-        out_ = fdopen(fromChild[0], "r");
-    }
-    ~Game() {
-        if (pid_ > 0) kill();
-        if (in_) std::fclose(in_);
-        if (out_) std::fclose(out_);
-    }
-    /// Sends one command and reads its one-line answer.
+    Game(const std::vector<std::string>& flags, const fs::path& errFile)
+        : process_(std::string(BUNHOUSE_BINARY_DIR) + "/app/bunhouse", flags, errFile.string()) {}
     nlohmann::json ask(const std::string& command) {
-        std::fprintf(in_, "%s\n", command.c_str());
-        std::fflush(in_);
-        char* line = nullptr;
-        size_t size = 0;
-        ssize_t n = getline(&line, &size, out_);
-        std::string text = n > 0 ? std::string(line, static_cast<size_t>(n)) : "";
-        std::free(line);
-        transcript += text;
-        return nlohmann::json::parse(text, nullptr, false);
+        return nlohmann::json::parse(process_.ask(command), nullptr, false);
     }
     /// Simulated seconds in one-second steps, letting the network answer in between.
     void play(int seconds) {
@@ -77,24 +37,13 @@ class Game {
     }
     int quit() {
         ask("quit");
-        return wait();
+        return process_.finish();
     }
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        wait();
-    }
-    std::string transcript;
+    void kill() { process_.kill(); }
+    const std::string& transcript() const { return process_.transcript; }
 
   private:
-    int wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-    pid_t pid_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
+    bhtest::GameProcess process_;
 };
 
 class AnalyticsRunTest : public ::testing::Test {
@@ -170,14 +119,14 @@ TEST_F(AnalyticsRunTest, AKilledRunsEventsGoOutOnTheNextStart) {
         Game first(flags(), dir / "first.err");
         first.play(12);
         nlohmann::json a = first.ask("analytics");
-        ASSERT_EQ(a["authorised"], true) << first.transcript;
+        ASSERT_EQ(a["authorised"], true) << first.transcript();
         EXPECT_EQ(a["sent"], 0);
         EXPECT_GE(a["queued"].get<int>(), 3);
         auto ids = a["lastEvents"];
         EXPECT_NE(std::find(ids.begin(), ids.end(), "OnGameLaunch"), ids.end()) << ids;
         EXPECT_NE(std::find(ids.begin(), ids.end(), "LevelStart_0"), ids.end()) << ids;
         first.kill();
-        EXPECT_EQ(first.transcript.find(gatest::kSecretKey), std::string::npos);
+        EXPECT_EQ(first.transcript().find(gatest::kSecretKey), std::string::npos);
     }
     EXPECT_TRUE(collector.collector.accepted().empty());
 
@@ -223,7 +172,7 @@ TEST_F(AnalyticsRunTest, DeniedConsentSendsNothing) {
     Game game(f, dir / "denied.err");
     game.play(20);
     nlohmann::json a = game.ask("analytics");
-    EXPECT_EQ(a["authorised"], false) << game.transcript;
+    EXPECT_EQ(a["authorised"], false) << game.transcript();
     EXPECT_EQ(game.quit(), 0);
     EXPECT_EQ(collector.collector.initCount() + collector.collector.eventRequestCount(), 0);
 }

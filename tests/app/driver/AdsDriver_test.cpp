@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "publisher/boot/AdsNetworkData.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -37,14 +37,9 @@ class AdsDriver : public ::testing::Test {
         o.logLevel = "off";
     }
     std::vector<nlohmann::json> serve(app::App& game, const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        game.serveDriver(in, out);
-        EXPECT_EQ(out.str().find(kKey), std::string::npos) << "the key is never shown";
-        std::istringstream lines(out.str());
-        std::vector<nlohmann::json> got;
-        for (std::string line; std::getline(lines, line);)
-            got.push_back(nlohmann::json::parse(line));
+        std::string text;
+        std::vector<nlohmann::json> got = bhtest::serveScript(game, script, &text);
+        EXPECT_EQ(text.find(kKey), std::string::npos) << "the key is never shown";
         return got;
     }
     bhtest::TempFolder data;

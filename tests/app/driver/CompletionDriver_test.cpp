@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +35,8 @@ class Session {
         return a;
     }
     nlohmann::json answer(const std::string& command) {
-        std::istringstream in(command + "\n");
-        std::ostringstream out;
-        game_->serveDriver(in, out);
-        return nlohmann::json::parse(out.str());
+        std::vector<nlohmann::json> answers = bhtest::serveScript(*game_, command + "\n");
+        return answers.empty() ? nlohmann::json() : answers.front();
     }
     /// Steps a second at a time until `done` holds on `complete`'s answer (at most `limit` s).
     nlohmann::json runUntil(const std::function<bool(const nlohmann::json&)>& done, int limit) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -25,16 +25,7 @@ TEST(ConnectivityDriver, PingDeviceOverlayAndTheConsoleAreScriptable) {
     app::App game(o);
     ASSERT_TRUE(game.init());
     ASSERT_TRUE(game.startGame());
-    auto serve = [&](const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        game.serveDriver(in, out);
-        std::istringstream lines(out.str());
-        std::vector<nlohmann::json> got;
-        for (std::string line; std::getline(lines, line);)
-            got.push_back(nlohmann::json::parse(line));
-        return got;
-    };
+    auto serve = [&](const std::string& script) { return bhtest::serveScript(game, script); };
     auto start = serve("setpref PolicyAgreed int 1\nrun 0.5\ndevice\noverlay\nping\n");
     EXPECT_EQ(start[2]["memtotal"], 3000000);
     EXPECT_EQ(start[2]["memavailable"], 900000);

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -33,18 +33,14 @@ TEST(DiningDriver, TablesCustomersAndTheQueueReadBack) {
     bh::Log::setLevel(bh::LogLevel::Off);
     ASSERT_TRUE(game->startGame());
     // The terms accepted before the boot scene's bar is half full: the game scene opens then.
-    std::istringstream in(
-        "setpref PolicyAgreed int 1\n"
-        "run 40\n"
-        "table Level_02/Level/Furniture/Table_2/DiningTable\n"
-        "customers\n"
-        "queue\n"
-        "table Level_02/Level/Furniture/Table_2\n");
-    std::ostringstream out;
-    game->serveDriver(in, out);
-    std::vector<nlohmann::json> a;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) a.push_back(nlohmann::json::parse(line));
+    std::vector<nlohmann::json> a =
+        bhtest::serveScript(*game,
+                            "setpref PolicyAgreed int 1\n"
+                            "run 40\n"
+                            "table Level_02/Level/Furniture/Table_2/DiningTable\n"
+                            "customers\n"
+                            "queue\n"
+                            "table Level_02/Level/Furniture/Table_2\n");
     ASSERT_EQ(a.size(), 6u);
     a.erase(a.begin());
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -33,13 +33,9 @@ class DriverTest : public ::testing::Test {
     }
     /// Serves `script`; returns one parsed answer per line.
     std::vector<nlohmann::json> serve(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        EXPECT_EQ(game->serveDriver(in, out), 0);
-        std::vector<nlohmann::json> answers;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);)
-            answers.push_back(nlohmann::json::parse(line));
+        int code = -1;
+        std::vector<nlohmann::json> answers = bhtest::serveScript(*game, script, nullptr, &code);
+        EXPECT_EQ(code, 0);
         return answers;
     }
     fs::path dir;

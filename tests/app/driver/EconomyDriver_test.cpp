@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -23,30 +23,28 @@ TEST(EconomyDriver, TheWalletReadsBackAsItCountsAndTheCoinsFly) {
     ASSERT_TRUE(game->init());
     bh::Log::setLevel(bh::LogLevel::Off);
     ASSERT_TRUE(game->startGame());
-    std::istringstream in(
-        "setpref PolicyAgreed int 1\n"
-        "run 14\n"
-        "cash\n"
-        "teleport Level_01/Level/CoinStack_Gift\n"
-        "step 2\n"
-        "cash\n"
-        "run 4\n"
-        "cash\n"
-        "coinburst Level_01/Level/CoinStack_Gift 4\n"
-        "run 0.5\n"
-        "cash\n"
-        "run 3\n"
-        "cash\n"
-        "coinburst Level_01/Level/CoinStack_Gift 0\n"
-        "coinburst Level_01/Level/Nothing\n"
-        "setpref Cash_pref string lots\n"
-        "cash\n");
-    std::ostringstream out;
-    game->serveDriver(in, out);
-    std::vector<nlohmann::json> a;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) a.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(a.size(), 17u) << out.str();
+    std::string out;
+    std::vector<nlohmann::json> a =
+        bhtest::serveScript(*game,
+                            "setpref PolicyAgreed int 1\n"
+                            "run 14\n"
+                            "cash\n"
+                            "teleport Level_01/Level/CoinStack_Gift\n"
+                            "step 2\n"
+                            "cash\n"
+                            "run 4\n"
+                            "cash\n"
+                            "coinburst Level_01/Level/CoinStack_Gift 4\n"
+                            "run 0.5\n"
+                            "cash\n"
+                            "run 3\n"
+                            "cash\n"
+                            "coinburst Level_01/Level/CoinStack_Gift 0\n"
+                            "coinburst Level_01/Level/Nothing\n"
+                            "setpref Cash_pref string lots\n"
+                            "cash\n",
+                            &out);
+    ASSERT_EQ(a.size(), 17u) << out;
 
     const nlohmann::json& before = a[2];
     ASSERT_TRUE(before["ok"]) << before;

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +23,7 @@ std::vector<nlohmann::json> session(const fs::path& dir, const std::string& comm
     EXPECT_TRUE(game->init());
     bh::Log::setLevel(bh::LogLevel::Off);
     EXPECT_TRUE(game->startGame());
-    std::istringstream in(commands);
-    std::ostringstream out;
-    game->serveDriver(in, out);
-    std::vector<nlohmann::json> answers;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        answers.push_back(nlohmann::json::parse(line));
+    std::vector<nlohmann::json> answers = bhtest::serveScript(*game, commands);
     return answers;
 }
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
 #include "publisher/inhouse/MediaCache.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/support/TestMedia.h"
 
@@ -28,13 +28,7 @@ TEST(PromoDriver, ReportsTheCatalogueTheCardItsVideoAndTheCache) {
         EXPECT_TRUE(game.init());
         bh::Log::setLevel(bh::LogLevel::Off);
         EXPECT_TRUE(game.startGame());
-        std::istringstream in("promo\nrun 3\npromo\n");
-        std::ostringstream out;
-        game.serveDriver(in, out);
-        std::istringstream lines(out.str());
-        std::vector<nlohmann::json> got;
-        for (std::string line; std::getline(lines, line);)
-            got.push_back(nlohmann::json::parse(line));
+        std::vector<nlohmann::json> got = bhtest::serveScript(game, "promo\nrun 3\npromo\n");
         bh::Log::setLevel(bh::LogLevel::Error);
         return got;
     };

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/App.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "publisher/boot/QL_JSON_Controller.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/publisher/BootWorld.h"
 #include "tests/publisher/ConfigDocuments.h"
@@ -41,15 +41,8 @@ TEST(PublisherDriver, ConfigAndBootReportTheStartWithoutEverShowingAKey) {
         bh::Log::addSink([&](bh::LogLevel, std::string_view l) { logLines.emplace_back(l); });
         ASSERT_TRUE(game.startGame());
         auto serve = [&](const std::string& script) {
-            std::istringstream in(script);
-            std::ostringstream out;
-            game.serveDriver(in, out);
-            std::istringstream lines(out.str());
-            std::vector<nlohmann::json> got;
-            for (std::string line; std::getline(lines, line);) {
-                got.push_back(nlohmann::json::parse(line));
-                answers.push_back(got.back());
-            }
+            std::vector<nlohmann::json> got = bhtest::serveScript(game, script);
+            answers.insert(answers.end(), got.begin(), got.end());
             return got;
         };
         auto first = serve("boot\nrun 1.6\nboot\n");

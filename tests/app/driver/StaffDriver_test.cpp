@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -34,12 +34,8 @@ TEST(StaffDriver, EveryHelperReadsBackWithItsErrandAndLoad) {
     ASSERT_TRUE(game->init());
     bh::Log::setLevel(bh::LogLevel::Off);
     ASSERT_TRUE(game->startGame());
-    std::istringstream in("setpref PolicyAgreed int 1\nrun 60\nstaff\n");
-    std::ostringstream out;
-    game->serveDriver(in, out);
-    std::vector<nlohmann::json> a;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) a.push_back(nlohmann::json::parse(line));
+    std::vector<nlohmann::json> a =
+        bhtest::serveScript(*game, "setpref PolicyAgreed int 1\nrun 60\nstaff\n");
     ASSERT_EQ(a.size(), 3u);
     ASSERT_TRUE(a[2]["ok"]) << a[2];
     const nlohmann::json& staff = a[2]["staff"];

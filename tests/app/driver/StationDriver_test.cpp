@@ -5,23 +5,17 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 std::vector<nlohmann::json> serve(app::App& game, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    game.serveDriver(in, out);
-    std::vector<nlohmann::json> a;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) a.push_back(nlohmann::json::parse(line));
-    return a;
+    return bhtest::serveScript(game, script);
 }
 }  // namespace
 

@@ -7,22 +7,17 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/App.h"
 #include "engine/platform/Log.h"
+#include "tests/app/driver/DriverScript.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
 
 nlohmann::json serveOne(app::App& game, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    game.serveDriver(in, out);
-    std::istringstream lines(out.str());
-    nlohmann::json last;
-    for (std::string line; std::getline(lines, line);) last = nlohmann::json::parse(line);
-    return last;
+    std::vector<nlohmann::json> answers = bhtest::serveScript(game, script);
+    return answers.empty() ? nlohmann::json() : answers.back();
 }
 
 }  // namespace

@@ -16,34 +16,18 @@
 #include "game/construction/HouseConstructionManager.h"
 #include "game/construction/Ornaments_Info.h"
 #include "game/core/LevelCheck.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
-struct SiteLevel3 {
-    bh::World w;
-    bh::Scene* scene = nullptr;
-    SiteLevel3() {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, "Level_03", 3);
-        if (r) scene = *r;
-    }
-    ~SiteLevel3() { bh::Log::setLevel(bh::LogLevel::Error); }
-    HouseConstructionManager& site() {
-        return *componentsInScene<HouseConstructionManager>(*scene).front();
-    }
+struct SiteLevel3 : bhtest::ShippedLevel {
+    SiteLevel3() : ShippedLevel("Level_03") {}
+    HouseConstructionManager& site() { return one<HouseConstructionManager>(); }
     BuildingManager& house() { return *site().buildingManager; }
     Construction_RequiredMaterial& zone(size_t k) {
         return *site().construction_RequiredMaterials[k];
     }
     Building_Info& part(size_t k) { return *house().building_Infos[k]; }
-    std::string report() {
-        LevelCheckReport r("Level_03.scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
 };
 
 struct SiteCase {

@@ -16,34 +16,16 @@
 #include "game/dining/CustomerManager.h"
 #include "game/dining/Order_UI_Manager.h"
 #include "game/dining/Table_Base.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
-struct Level2 {
-    bh::World w;
-    bh::Scene* scene = nullptr;
-
-    Level2() {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, "Level_02", 3);
-        if (r) scene = *r;
-    }
-    ~Level2() { bh::Log::setLevel(bh::LogLevel::Error); }
+struct Level2 : bhtest::ShippedLevel {
+    Level2() : ShippedLevel("Level_02") {}
     Table_Base& table(int k) {
-        return *w.findByPath("Level_02/Level/Furniture/Table_" + std::to_string(k) + "/DiningTable")
-                    ->getComponent<Table_Base>();
+        return at<Table_Base>("Furniture/Table_" + std::to_string(k) + "/DiningTable");
     }
-    CustomerManager& customers() {
-        return *w.findByPath("Level_02/Level/Customers")->getComponent<CustomerManager>();
-    }
-    std::string report() {
-        LevelCheckReport r("Level_02.scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
+    CustomerManager& customers() { return at<CustomerManager>("Customers"); }
 };
 
 struct DiningCase {

@@ -20,33 +20,12 @@
 #include "game/economy/SingleCoinTrigger.h"
 #include "game/level/Level_Base.h"
 #include "game/ui/UI_Handler.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
-struct Loaded {
-    bh::World w;
-    bh::Scene* scene = nullptr;
-    std::string name;
-
-    explicit Loaded(const char* sceneName) : name(sceneName) {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, sceneName, 3);
-        if (r) scene = *r;
-    }
-    ~Loaded() { bh::Log::setLevel(bh::LogLevel::Error); }
-    template <class T>
-    T& one() {
-        T* found = componentsInScene<T>(*scene).front();
-        return *found;
-    }
-    std::string report() {
-        LevelCheckReport r(name + ".scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
+struct Loaded : bhtest::ShippedLevel {
+    explicit Loaded(const char* sceneName) : ShippedLevel(sceneName) {}
     /// A stack built here, inactive: a root with `root` and one coin with only a
     /// SingleCoinTrigger, and a second coin one level deeper.
     template <class Root>

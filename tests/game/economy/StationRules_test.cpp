@@ -11,29 +11,13 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/LevelCheck.h"
 #include "game/economy/BonusTrigger_Manager.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
-struct StationLevel2 {
-    bh::World w;
-    bh::Scene* scene = nullptr;
-    StationLevel2() {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, "Level_02", 3);
-        if (r) scene = *r;
-    }
-    ~StationLevel2() { bh::Log::setLevel(bh::LogLevel::Error); }
-    BonusTrigger_Manager& spawner() {
-        return *componentsInScene<BonusTrigger_Manager>(*scene).front();
-    }
-    std::string report() {
-        LevelCheckReport r("Level_02.scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
+struct StationLevel2 : bhtest::ShippedLevel {
+    StationLevel2() : ShippedLevel("Level_02") {}
+    BonusTrigger_Manager& spawner() { return one<BonusTrigger_Manager>(); }
 };
 
 struct StationCase {

@@ -15,29 +15,13 @@
 #include "game/production/ProductionArea_Base.h"
 #include "game/progression/UnlockedParameters_Cooker.h"
 #include "game/progression/UnlockedParameters_Table.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
-struct TutorialLevel1 {
-    bh::World w;
-    bh::Scene* scene = nullptr;
-
-    TutorialLevel1() {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, "Level_01", 1);
-        if (r) scene = *r;
-    }
-    ~TutorialLevel1() { bh::Log::setLevel(bh::LogLevel::Error); }
-    bh::Object& at(const std::string& path) { return *w.findByPath("Level_01/Level/" + path); }
-    Tutorial_Manager& tutorial() { return *at("Tutorial").getComponent<Tutorial_Manager>(); }
-    std::string report() {
-        LevelCheckReport r("Level_01.scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
+struct TutorialLevel1 : bhtest::ShippedLevel {
+    TutorialLevel1() : ShippedLevel("Level_01", 1) {}
+    Tutorial_Manager& tutorial() { return at<Tutorial_Manager>("Tutorial"); }
 };
 
 struct TutorialCase {
@@ -59,7 +43,7 @@ TEST(TutorialRules, EachBrokenPartIsNamedWithItsObjectAndField) {
         {"no tutorial",
          [](TutorialLevel1& s) {
              {
-                 s.w.destroy(s.at("Tutorial"));
+                 s.w.destroy(s.object("Tutorial"));
                  s.w.flushDestroyed();
              }
          },
@@ -83,16 +67,16 @@ TEST(TutorialRules, EachBrokenPartIsNamedWithItsObjectAndField) {
         {"a player without the guide path",
          [](TutorialLevel1& s) {
              {
-                 s.w.destroy(*s.at("Player").getComponent<ShowPath>());
+                 s.w.destroy(*s.object("Player").getComponent<ShowPath>());
                  s.w.flushDestroyed();
              }
          },
          "\"ShowPath\""},
         {"a guide path without its line",
          [](TutorialLevel1& s) {
-             s.at("Player").getComponent<ShowPath>()->lineRenderer = nullptr;
+             s.object("Player").getComponent<ShowPath>()->lineRenderer = nullptr;
              {
-                 s.w.destroy(s.at("Player/GuideLine"));
+                 s.w.destroy(s.object("Player/GuideLine"));
                  s.w.flushDestroyed();
              }
          },

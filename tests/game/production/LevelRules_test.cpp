@@ -12,6 +12,7 @@
 #include "game/production/ProductionArea_Boxes.h"
 #include "game/production/ProductionArea_Bricks.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ struct RuleScene {
         for (int i = 0; i < slots; ++i) p->Product.push_back(&w.createObject("Slot", &o));
         return p;
     }
-    std::string report() {
-        LevelCheckReport r("Level_09.scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
+    std::string report() { return bhtest::levelCheckText(w, *scene, "Level_09.scene.json"); }
 };
 
 }  // namespace

@@ -17,27 +17,15 @@
 #include "game/progression/NewUnlockSystem.h"
 #include "game/progression/ProductionArea_Upgrade_Parameters.h"
 #include "game/progression/UnlockedParameters_Cooker.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
 /// A shipped level in a world of its own on the current context (as --check-scenes loads each
 /// scene on its one context).
-struct Shipped {
-    bh::World w{bh::Context::current()};
-    bh::Scene* scene = nullptr;
-    std::string name;
-
-    explicit Shipped(const std::string& level = "Level_02") : name(level) {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, level, 3);
-        if (r) scene = *r;
-    }
-    ~Shipped() { bh::Log::setLevel(bh::LogLevel::Error); }
-    template <class T>
-    T& at(const std::string& path) {
-        return *w.findByPath(name + "/Level/" + path)->getComponent<T>();
-    }
+struct Shipped : bhtest::ShippedLevel {
+    explicit Shipped(const std::string& level = "Level_02")
+        : ShippedLevel(level, OnCurrentContext{}) {}
     UnlockedParameters_Cooker& cooker(int i) {
         return at<UnlockedParameters_Cooker>("Cooker_" + std::to_string(i));
     }
@@ -45,13 +33,6 @@ struct Shipped {
         return at<ProductionArea_Upgrade_Parameters>("Cooker_" + std::to_string(i) + "/Tray");
     }
     LevelDataHolder_ForDatabase& holder() { return at<LevelDataHolder_ForDatabase>(""); }
-    std::string report() {
-        LevelCheckReport r(name + ".scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
-    }
 };
 
 struct ProgressionCase {

@@ -19,33 +19,14 @@
 #include "game/progression/UnlockedParameters_Cooker.h"
 #include "game/progression/UnlockedParameters_WaiterAI.h"
 #include "game/staff/WaiterAI_TableServing.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
-struct StaffLevel3 {
-    bh::World w;
-    bh::Scene* scene = nullptr;
-
-    StaffLevel3() {
-        bh::PlayerPrefs::close();
-        bh::Log::setLevel(bh::LogLevel::Off);
-        auto r = bh::SceneLoader::load(w, "Level_03", 3);
-        if (r) scene = *r;
-    }
-    ~StaffLevel3() { bh::Log::setLevel(bh::LogLevel::Error); }
-    template <class T>
-    T& at(const std::string& path) {
-        return *w.findByPath("Level_03/Level/" + path)->getComponent<T>();
-    }
+struct StaffLevel3 : bhtest::ShippedLevel {
+    StaffLevel3() : ShippedLevel("Level_03") {}
     UnlockedParameters_Cooker& cooker(int i) {
         return at<UnlockedParameters_Cooker>("Cooker_" + std::to_string(i));
-    }
-    std::string report() {
-        LevelCheckReport r("Level_03.scene.json");
-        LevelChecks::run(w, *scene, r);
-        std::string all;
-        for (const std::string& l : r.lines()) all += l + "\n";
-        return all;
     }
 };
 

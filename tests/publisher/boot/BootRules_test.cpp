@@ -12,6 +12,7 @@
 #include "publisher/boot/QL_JSON_Controller.h"
 #include "publisher/boot/Quillory.h"
 #include "publisher/boot/SceneSwitching.h"
+#include "tests/game/ShippedLevel.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ std::string reportAfter(const std::function<void(bh::World&, bh::Scene&)>& fault
     auto loaded = bh::SceneLoader::load(world, "Boot", 0);
     if (!loaded) return "load failed: " + loaded.error();
     fault(world, **loaded);
-    LevelCheckReport r("Boot.scene.json");
-    LevelChecks::run(world, **loaded, r);
-    std::string all;
-    for (const std::string& l : r.lines()) all += l + "\n";
-    return all;
+    return bhtest::levelCheckText(world, **loaded, "Boot.scene.json");
 }
 
 template <class T>
