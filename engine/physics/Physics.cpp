@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -49,6 +51,7 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
                      " refused: layers are 0 to 31");
         return;
     }
+    layersChanged_ = true;
     if (collide) {
         layerMatrix_[a] |= 1u << b;
         layerMatrix_[b] |= 1u << a;
@@ -217,6 +220,9 @@ void Physics::refreshEntry(Entry& e) const {
 }
 
 void Physics::compactEntries() {
+    // Places as of the last pair search; entries registered since then have none.
+    for (size_t r = 0; r < entries_.size(); ++r)
+        entries_[r].lastIndex = r < searchedEntries_ ? static_cast<uint32_t>(r) : kNoIndex;
     if (deadEntries_ == 0) return;
     size_t w = 0;
     for (size_t r = 0; r < entries_.size(); ++r) {
@@ -284,12 +290,39 @@ void Physics::moveBodies(float dt) {
         if (e.body >= 0) refreshEntry(e);
 }
 
+bool Physics::wereTouching(uint32_t a, uint32_t b) const {
+    if (a + 1 >= contactStart_.size()) return false;
+    for (uint32_t p = contactStart_[a]; p < contactStart_[a + 1]; ++p) {
+        const Contact& ct = contacts_[contactList_[p]];
+        if ((ct.ia == a && ct.ib == b) || (ct.ia == b && ct.ib == a)) return true;
+    }
+    return false;
+}
+
 void Physics::findContacts() {
     next_.clear();
     pairs_.clear();
     large_.clear();
     const size_t n = entries_.size();
     spans_.resize(n);
+    // A pair of entries that are both as they were at the last search has the same contact as
+    // then: the exact shape test is skipped for it. contacts_ and its index are still the last
+    // search's here.
+    for (Entry& e : entries_) {
+        const Object* bo = e.body >= 0 ? bodies_[e.body].object : nullptr;
+        const uint64_t body = bo ? uint64_t{bo->handleKey()} << 32 | bo->handleGeneration() : 0;
+        e.unchanged = !layersChanged_ && e.lastIndex != kNoIndex && e.lastBody == body &&
+                      e.lastLayer == e.layer && e.lastTrigger == e.trigger &&
+                      e.lastShape.type == e.shape.type &&
+                      std::memcmp(&e.lastShape.center, &e.shape.center,
+                                  sizeof(Shape) - offsetof(Shape, center)) == 0;
+        e.lastShape = e.shape;
+        e.lastBody = body;
+        e.lastLayer = e.layer;
+        e.lastTrigger = e.trigger;
+    }
+    layersChanged_ = false;
+    searchedEntries_ = n;
     if (n < 2) return;
 
     // A uniform grid over x and z, sized to the colliders this step: each collider goes into
@@ -363,7 +396,9 @@ void Physics::findContacts() {
         if (a.object == b.object || (a.body >= 0 && a.body == b.body)) return;
         if (!a.box.overlaps(b.box)) return;
         if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) return;
-        if (!overlap(a.shape, b.shape)) return;
+        if (a.unchanged && b.unchanged ? !wereTouching(a.lastIndex, b.lastIndex)
+                                       : !overlap(a.shape, b.shape))
+            return;
         // Entries are in registration order, so the lower index is the lower serial.
         pairs_.push_back(ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia));
     };

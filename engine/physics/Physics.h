@@ -98,7 +98,16 @@ class Physics : public WorldSystem {
         // stayStep after stayAttached components had been attached in the world.
         bool stayWanted = false;
         uint64_t stayStep = 0, stayAttached = 0;
+        // What the last pair search saw of it (its place then, or kNoIndex when it was not
+        // registered), and whether everything a pair test reads is the same now.
+        uint32_t lastIndex = kNoIndex;
+        bool unchanged = false;
+        Shape lastShape;
+        uint64_t lastBody = 0;  // the body object's handle key and generation, 0 for none
+        int lastLayer = 0;
+        bool lastTrigger = false;
     };
+    static constexpr uint32_t kNoIndex = 0xffffffffu;
     struct Span {  // grid cells an entry's bounds cover this step
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
         bool large = false;
@@ -145,6 +154,8 @@ class Physics : public WorldSystem {
     void deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
                         size_t from, size_t count);
     void compactEntries();
+    /// Whether entries `a` and `b` (indices of the last pair search) were in contact then.
+    bool wereTouching(uint32_t a, uint32_t b) const;
     void indexContacts();
     static int clampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
 
@@ -191,6 +202,8 @@ class Physics : public WorldSystem {
     uint64_t departedGeneration_ = 1;
     uint64_t nextSerial_ = 1;
     uint64_t steps_ = 0;
+    size_t searchedEntries_ = 0;  // entries_.size() at the last pair search
+    bool layersChanged_ = true;   // the layer matrix changed since the last pair search
     bool stepping_ = false;
 };
 
