@@ -172,7 +172,7 @@ void Physics::removeJoint(Joint& j) {
 void Physics::onComponentDestroyed(Component& c) {
     // Its removal from the object's list follows; the count alone would not see an addition.
     if (const uint32_t slot = c.object().handleIndex(); slot < receivers_.size())
-        receivers_[slot].generation = 0;
+        receivers_[slot].stale = true;
     if (auto* col = dynamic_cast<Collider*>(&c)) {
         removeCollider(*col);
         // Exits owed to others about this collider cannot wait for the next step: by then the
@@ -291,7 +291,10 @@ void Physics::moveBodies(float dt) {
 }
 
 bool Physics::wereTouching(uint32_t a, uint32_t b) const {
-    if (a + 1 >= contactStart_.size()) return false;
+    if (a + 1 >= contactStart_.size() || b + 1 >= contactStart_.size()) return false;
+    // Through the shorter of the two lists (a floor touches everything).
+    if (contactStart_[a + 1] - contactStart_[a] > contactStart_[b + 1] - contactStart_[b])
+        std::swap(a, b);
     for (uint32_t p = contactStart_[a]; p < contactStart_[a + 1]; ++p) {
         const Contact& ct = contacts_[contactList_[p]];
         if ((ct.ia == a && ct.ib == b) || (ct.ia == b && ct.ib == a)) return true;
@@ -518,11 +521,14 @@ void Physics::dispatch(const std::vector<Event>& events) {
 
 bool Physics::wantsStay(uint32_t entry, const Ref<Object>& bodyObject) {
     // The entries of this step's contacts are still where they were found (nothing is compacted
-    // before the next step). The answer holds until another component is attached anywhere (a
-    // callback may add a handler); handlers that go or are disabled are skipped on delivery.
+    // before the next step), and lastBody is their body of this step. The answer holds until a
+    // component is attached anywhere (a callback may add a handler) or a receiver list is
+    // rebuilt with other kinds; handlers that go or are disabled are skipped on delivery.
     Entry& e = entries_[entry];
     const uint64_t attached = world_.componentsAttached();
-    if (e.stayStep == steps_ && e.stayAttached == attached) return e.stayWanted;
+    if (e.stayAttached == attached && e.stayVersion == receiversVersion_ &&
+        e.stayBody == e.lastBody)
+        return e.stayWanted;
     bool wanted = false;
     if (Collider* c = e.collider) {  // null: it left since, and is told nothing
         wanted = receiversOf(c->object()).kinds & Component::kIdleTriggerStay;
@@ -530,8 +536,10 @@ bool Physics::wantsStay(uint32_t entry, const Ref<Object>& bodyObject) {
             wanted = receiversOf(*b).kinds & Component::kIdleTriggerStay;
     }
     e.stayWanted = wanted;
-    e.stayStep = steps_;
+    // Read after the look-ups, which may have rebuilt a list.
     e.stayAttached = attached;
+    e.stayVersion = receiversVersion_;
+    e.stayBody = e.lastBody;
     return wanted;
 }
 
@@ -553,26 +561,37 @@ Physics::Receivers& Physics::receiversOf(Object& o) {
     if (slot >= receivers_.size()) receivers_.resize(slot + 1);
     Receivers& r = receivers_[slot];
     const auto& comps = o.components();
-    if (r.generation == o.handleGeneration() && r.componentCount == comps.size()) return r;
+    if (!r.stale && r.generation == o.handleGeneration() && r.componentCount == comps.size())
+        return r;
+    // Answers kept about this object (Entry::stayWanted) are only out of date when its own list
+    // comes out different; a new object in the slot has a handle no answer was kept for.
+    const bool sameObject = r.generation == o.handleGeneration();
+    const uint8_t before = r.kinds;
+    r.stale = false;
     r.generation = o.handleGeneration();
     r.componentCount = static_cast<uint32_t>(comps.size());
     ++r.build;
     r.kinds = 0;
-    r.list.clear();
+    r.count = 0;
+    r.overflow = false;
     constexpr uint8_t kTriggerBits =
         Component::kIdleTriggerEnter | Component::kIdleTriggerStay | Component::kIdleTriggerExit;
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         const auto kinds = static_cast<uint8_t>(~c->idleHooks_ & kTriggerBits);
         if (!kinds) continue;
-        r.list.push_back(Receiver{c, static_cast<uint32_t>(i), kinds});
+        if (r.count < kInlineReceivers)
+            r.list[r.count++] = Receiver{c, static_cast<uint32_t>(i), kinds};
+        else
+            r.overflow = true;
         r.kinds |= kinds;
     }
+    if (sameObject && r.kinds != before) ++receiversVersion_;
     return r;
 }
 
 void Physics::onObjectDestroyed(Object& o) {
-    if (o.handleIndex() < receivers_.size()) receivers_[o.handleIndex()].generation = 0;
+    if (o.handleIndex() < receivers_.size()) receivers_[o.handleIndex()].stale = true;
 }
 
 void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other) {
@@ -587,9 +606,14 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
     if (!(r->kinds & bit)) return;
     const uint32_t build = r->build;
     const size_t count = r->componentCount;
+    if (r->overflow) {
+        receivers_[slot].stale = true;
+        deliverByIndex(target, kind, other, 0, count);
+        return;
+    }
     bool learnt = false;  // a component's base hook ran: the list can shrink
     // Components added by a callback wait for the next event.
-    for (size_t k = 0; k < r->list.size(); ++k) {
+    for (size_t k = 0; k < r->count; ++k) {
         const Receiver rec = r->list[k];
         if (!(rec.kinds & bit)) continue;
         Component* c = rec.component;
@@ -610,7 +634,7 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
         oc = other.get();
         if (!o || !oc) return;
         r = &receivers_[slot];
-        if (r->build != build || r->generation != o->handleGeneration() ||
+        if (r->build != build || r->stale || r->generation != o->handleGeneration() ||
             r->componentCount != o->components().size()) {
             // It changed this object's components: go on as the plain walk would.
             deliverByIndex(target, kind, other, rec.index + 1, count);
@@ -618,7 +642,7 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
         }
         learnt = learnt || (c->idleHooks_ & bit);
     }
-    if (learnt) receivers_[slot].generation = 0;
+    if (learnt) receivers_[slot].stale = true;
 }
 
 void Physics::deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,

@@ -94,10 +94,11 @@ class Physics : public WorldSystem {
         int body = -1;  // index in bodies_, valid during a step
         int layer = 0;
         bool trigger = false;
-        // Whether its object or its body's object may handle OnTriggerStay, as found at step
-        // stayStep after stayAttached components had been attached in the world.
+        // Whether its object or its body's object may handle OnTriggerStay, as found when
+        // stayAttached components had been attached in the world, the receiver lists were at
+        // stayVersion and its body was stayBody (see lastBody).
         bool stayWanted = false;
-        uint64_t stayStep = 0, stayAttached = 0;
+        uint64_t stayAttached = ~uint64_t{0}, stayVersion = 0, stayBody = 0;
         // What the last pair search saw of it (its place then, or kNoIndex when it was not
         // registered), and whether everything a pair test reads is the same now.
         uint32_t lastIndex = kNoIndex;
@@ -181,21 +182,29 @@ class Physics : public WorldSystem {
     // The components of an object that may handle trigger callbacks, in component order: all
     // but those whose base hooks have run (Component's idle bits). Kept per object handle slot;
     // valid while the slot's generation and the object's component count are those it was built
-    // for. A destroyed component or object clears it (its removal could hide an addition).
+    // for and it is not marked stale. A destroyed component or object marks it (its removal could
+    // hide an addition), as does a base hook found out on delivery.
+    // An object with more than kInlineReceivers of them is walked in full (and its list built
+    // again at its next event, when its components' base hooks may have been found out).
+    static constexpr int kInlineReceivers = 3;
     struct Receiver {
         Component* component;
         uint32_t index;  // in the object's component list
         uint8_t kinds;   // a bit per Kind it may handle
     };
     struct Receivers {
-        uint32_t generation = 0;  // the object's handle generation; 0 when not built
+        uint32_t generation = 0;  // the object's handle generation when built
+        bool stale = true;        // to be built again at the next look-up
         uint32_t componentCount = 0;
         uint32_t build = 0;  // counts rebuilds, so a walk notices one made under it
         uint8_t kinds = 0;   // union of the list's
-        std::vector<Receiver> list;
+        uint8_t count = 0;   // in list
+        bool overflow = false;
+        Receiver list[kInlineReceivers];
     };
     Receivers& receiversOf(Object& o);
     std::vector<Receivers> receivers_;
+    uint64_t receiversVersion_ = 1;  // moves when a rebuilt list handles other kinds than before
     // Exits owed to the remaining party of a contact whose other party left. Appended to
     // between steps and consumed by the next one; each generation is one such period.
     std::vector<Event> departed_;

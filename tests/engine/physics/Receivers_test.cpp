@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/Recorder.h"
 
@@ -228,6 +229,38 @@ TEST(Receivers, AStayHandlerAddedByACallbackHearsTheStaysLeftInThatStep) {
         stepOnce(w);
         EXPECT_EQ(ballLines(), (test::Log{"Ball:Stay:First", "Ball:Stay:Second"}));
     }
+}
+
+TEST(Receivers, AnObjectWithManyHandlersHasEveryOneToldInOrder) {
+    World w;
+    test::Log log;
+    makeTrigger(w, "Pad");
+    Object& ball = makeBall(w, "Ball");
+    for (int i = 0; i < 5; ++i) ball.addComponent<Recorder>(&log);
+    Object& quiet = makeBall(w, "Quiet");  // no handlers at all
+    (void)quiet;
+    for (int i = 0; i < 3; ++i) stepOnce(w);
+    ball.localPosition = {10, 0, 0};
+    stepOnce(w);
+    EXPECT_EQ(count(log, "Ball:Enter:Pad"), 5);
+    EXPECT_EQ(count(log, "Ball:Stay:Pad"), 10);
+    EXPECT_EQ(count(log, "Ball:Exit:Pad"), 5);
+    EXPECT_EQ(log.size(), 20u);
+}
+
+TEST(Receivers, AColliderMovedUnderABodyInsideATriggerTellsTheBodysObjectFromThen) {
+    World w;
+    test::Log log;
+    Object& holder = w.createObject("Holder");  // a body with a stay handler, no collider
+    holder.addComponent<Rigidbody>()->isKinematic = true;
+    holder.addComponent<Recorder>(&log);
+    makeTrigger(w, "Pad");
+    Object& ball = makeBall(w, "Ball");  // no handler of its own
+    for (int i = 0; i < 3; ++i) stepOnce(w);
+    EXPECT_TRUE(log.empty());
+    ball.setParent(&holder);
+    for (int i = 0; i < 2; ++i) stepOnce(w);
+    EXPECT_EQ(log, (test::Log{"Holder:Stay:Pad", "Holder:Stay:Pad"}));
 }
 
 }  // namespace physicstest
