@@ -119,6 +119,7 @@ Object& World::createObject(std::string name, Object* parent, Scene* scene) {
 void World::destroy(Object& obj) {
     if (obj.destroyPending_) return;
     obj.destroyPending_ = true;
+    ++destroyRequests_;
     pendingObjects_.push_back(&obj);
 }
 
