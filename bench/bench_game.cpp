@@ -16,6 +16,8 @@
 //                                   start-up and warm-up cancel out); --walkers and --tweens
 //                                   top the level up to that many walking agents and running
 //                                   tweens, the peer scene's counts
+// The last line also gives the objects' state hash at the end: two builds that print the same
+// hash simulated the same, which is how a speed-up shows that it changed nothing.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/core/Context.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneManager.h"
@@ -173,6 +176,8 @@ class BusiestLevel {
                 .loops(-1, bh::LoopType::Yoyo);
         }
     }
+    /// The objects' state hash: equal across builds that simulate the same.
+    uint64_t stateHash() const { return bh::hashObjects(*world_); }
     long groups() const {
         long n = 0;
         for (const Table& t : tables_) n += t.table->groupsDismissed();
@@ -310,6 +315,8 @@ int main(int argc, char** argv) {
                             peak / 1024.0);
                 std::printf("  speed            %.0fx real time (headless)\n", realtime);
                 std::printf("  groups served    %ld\n", level.groups() - groupsBefore);
+                std::printf("  state hash       %016llx (equal builds simulate the same)\n",
+                            static_cast<unsigned long long>(level.stateHash()));
             }
             std::printf(
                 "{\"bench\":\"bench_game\",\"warmup\":%ld,\"frames\":%ld,\"mean_us\":%.2f,"
@@ -317,11 +324,12 @@ int main(int argc, char** argv) {
                 "\"writer_allocs_per_frame\":%.4f,\"rss_kb\":%ld,\"peak_rss_kb\":%ld,"
                 "\"realtime_x\":%.1f,"
                 "\"cpu_us_per_frame\":%.2f,\"objects\":%ld,\"colliders\":%ld,"
-                "\"triggers\":%ld,\"agents\":%ld,\"tweens\":%u,\"groups\":%ld}\n",
+                "\"triggers\":%ld,\"agents\":%ld,\"tweens\":%u,\"groups\":%ld,"
+                "\"state_hash\":\"%016llx\"}\n",
                 warmup, frames, mean, p99, maxCost, static_cast<double>(allocs) / n,
                 static_cast<double>(otherAllocs) / n, rss, peak, realtime, cpu * 1e6 / n,
                 census.objects, census.colliders, census.triggers, census.agents, census.tweens,
-                level.groups() - groupsBefore);
+                level.groups() - groupsBefore, static_cast<unsigned long long>(level.stateHash()));
         }
     }
     std::error_code ec;

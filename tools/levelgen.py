@@ -238,7 +238,8 @@ def truck_template():
 
 # ---------------------------------------------------------------- levels
 
-# Each level: floor size (width x depth), furniture (template, name, position), cooker count.
+# Each level: floor size (width x depth), the completion price ("cost", balanced with the
+# autoplay bot: docs/bot.md, "Balance"), furniture (template, name, position).
 LEVELS = {
     1: {"size": (14, 16), "cost": 160,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 2]),
@@ -247,7 +248,7 @@ LEVELS = {
                       ("Furniture_Pallet", "BoxPallet", [-4.5, 0, 5]),
                       ("Furniture_Plant", "Plant_1", [-5.8, 0, -4.8]),
                       ("Furniture_Plant", "Plant_2", [5.8, 0, -4.8])]},
-    2: {"size": (18, 18), "cost": 150,
+    2: {"size": (18, 18), "cost": 180,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 2.5]),
                       ("Furniture_Machine", "Cooker_1_Machine", [-2, 0, 7.5]),
                       ("Furniture_Machine", "Cooker_2_Machine", [2, 0, 7.5]),
@@ -260,7 +261,7 @@ LEVELS = {
                       ("Furniture_Plant", "Plant_1", [-7.8, 0, -5.8]),
                       ("Furniture_Plant", "Plant_2", [7.8, 0, -5.8]),
                       ("Furniture_Bin", "Bin", [8.0, 0, 3.5])]},
-    3: {"size": (22, 20), "cost": 170,
+    3: {"size": (22, 20), "cost": 150,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 3]),
                       ("Furniture_Machine", "Cooker_1_Machine", [-4, 0, 8.5]),
                       ("Furniture_Machine", "Cooker_2_Machine", [0, 0, 8.5]),
@@ -287,7 +288,7 @@ LEVELS = {
                       ("Furniture_Bin", "Bin", [11.5, 0, 3]),
                       ("Furniture_Plant", "Plant_1", [-11.8, 0, -7.8]),
                       ("Furniture_Plant", "Plant_2", [11.8, 0, -7.8])]},
-    5: {"size": (30, 24), "cost": 60,
+    5: {"size": (30, 24), "cost": 140,
         "furniture": [("Furniture_Counter", "Counter", [0, 0, 4]),
                       ("Furniture_Counter", "Counter_2", [-7, 0, 4]),
                       ("Furniture_Counter", "Counter_3", [7, 0, 4]),

@@ -29,7 +29,9 @@
 #include "game/level/LevelComplete_System.h"
 #include "game/level/Level_Base.h"
 #include "game/player/ProductReciever_Base.h"
+#include "game/production/DropArea_Boxes.h"
 #include "game/production/ProductionArea_Boxes.h"
+#include "game/production/ProductionArea_Bricks.h"
 #include "game/progression/NewUnlockSystem.h"
 #include "game/progression/PayPad_Base.h"
 #include "game/progression/UnlockedParameters_Base.h"
@@ -252,6 +254,7 @@ bool Bot::inside(const bh::Object& place) const {
 
 void Bot::avoidPads() {
     steering_.avoid.clear();
+    steering_.shun.clear();
     for (const bh::Ref<PayPad_Base>& r : level_.pads()) {
         PayPad_Base* p = r.get();
         if (!p || &p->object() == errand_.place.get() || !p->object().activeInHierarchy() ||
@@ -260,6 +263,27 @@ void Bot::avoidPads() {
         if (bh::Collider* c = BotLevel::triggerOf(p->object())) {
             bh::Aabb b = c->bounds();
             steering_.avoid.push_back({b.min.x, b.min.z, b.max.x, b.max.z});
+        }
+    }
+    // ... and, where more than one kind of product is made, the trays whose products nobody
+    // wants now: passing one fills the stack with them, and they end in the bin. (With one
+    // kind the next order wants what the tray gave.)
+    if (level_.room() <= 0) return;
+    int trays = 0;
+    for (const bh::Ref<DropArea_Boxes>& r : level_.drops()) {
+        ProductionArea_Bricks* tray = r ? r->productionArea_Bricks.get() : nullptr;
+        trays += tray && tray->object().activeInHierarchy() ? 1 : 0;
+    }
+    if (trays < 2) return;
+    for (const bh::Ref<DropArea_Boxes>& r : level_.drops()) {
+        ProductionArea_Bricks* tray = r ? r->productionArea_Bricks.get() : nullptr;
+        if (!tray || &tray->object() == errand_.place.get() || !tray->object().activeInHierarchy())
+            continue;
+        const RawMaterial kind = tray->productKind();
+        if (level_.wanted(kind) > level_.carried(kind)) continue;
+        if (bh::Collider* c = BotLevel::triggerOf(tray->object())) {
+            bh::Aabb b = c->bounds();
+            steering_.shun.push_back({b.min.x, b.min.z, b.max.x, b.max.z});
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/bot/BotMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <queue>
 
@@ -59,12 +60,20 @@ bool BotMap::route(bh::Vec3 from, bh::Vec3 to, const std::vector<BotSteering::Bo
     if (!built() || !cellOf(from, si, sj) || !cellOf(to, gi, gj)) return false;
     const size_t n = walk_.size();
     blocked_.assign(n, 0);
-    // The player's radius is 0.4 m: a cell nearer a pad than half a metre would touch it.
+    // The player's radius is 0.4 m: a cell nearer a pad than half a metre would touch it. A
+    // player already that near (a corner cut short) keeps off it by what is left; one touching
+    // it, or a goal beside it, walks as it must.
+    auto gap = [](const BotSteering::Box& b, bh::Vec3 p) {
+        const float dx = std::max({b.minX - p.x, 0.0f, p.x - b.maxX});
+        const float dz = std::max({b.minZ - p.z, 0.0f, p.z - b.maxZ});
+        return std::hypot(dx, dz);
+    };
     for (const BotSteering::Box& b : avoid) {
-        if (b.contains(from, 0.45f) || b.contains(to, 0.45f)) continue;
+        if (b.contains(from, 0.4f) || b.contains(to, 0.45f)) continue;
+        const float m = std::min(0.5f, gap(b, from) - 0.05f);
         int i0, j0, i1, j1;
-        cellOf({b.minX - 0.5f, 0, b.minZ - 0.5f}, i0, j0);
-        cellOf({b.maxX + 0.5f, 0, b.maxZ + 0.5f}, i1, j1);
+        cellOf({b.minX - m, 0, b.minZ - m}, i0, j0);
+        cellOf({b.maxX + m, 0, b.maxZ + m}, i1, j1);
         for (int j = std::max(0, j0); j <= std::min(nz_ - 1, j1); ++j)
             for (int i = std::max(0, i0); i <= std::min(nx_ - 1, i1); ++i)
                 blocked_[index(i, j)] = 1;

@@ -60,9 +60,14 @@ void BotPurse::offer(const BotLevel& level, std::vector<BotErrand>& out) {
         BotErrand e;
         e.place = &p->object();
         bh::Ref<PayPad_Base> ref = p;
-        e.stay = [ref, wallet] {
-            return ref && ref->acceptsPayment() && remaining(*ref) > 0 &&
-                   (wallet->CashAmount > 0 || ref->coinsInFlight() > 0);
+        // Until the price it came for is paid: a ladder's pad shows its next step's price at
+        // once, but charges it only once the player steps off and on again.
+        e.stay = [ref, wallet, last = remaining(*p)]() mutable {
+            if (!ref || !ref->acceptsPayment()) return false;
+            const int left = remaining(*ref);
+            if (left <= 0 || left > last) return false;
+            last = left;
+            return wallet->CashAmount > 0 || ref->coinsInFlight() > 0;
         };
         e.maxStay = 60;
         const float d = level.distanceTo(p->object());

@@ -73,7 +73,13 @@ void BotSteering::update(bh::World& world, bh::Object& player, bh::Random& rando
         replan_ -= dt;
         if (replan_ <= 0) {
             replan_ = 0.5;
-            routed_ = map->route(at, goal_, avoid, route_);
+            routed_ = false;
+            if (!shun.empty()) {
+                both_ = avoid;
+                both_.insert(both_.end(), shun.begin(), shun.end());
+                routed_ = map->route(at, goal_, both_, route_);
+            }
+            if (!routed_) routed_ = map->route(at, goal_, avoid, route_);
         }
         while (routed_ && route_.size() > 1 && flat(route_.front(), at) < 0.3f)
             route_.erase(route_.begin());

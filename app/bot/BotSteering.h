@@ -30,6 +30,9 @@ class BotSteering {
         }
     };
     std::vector<Box> avoid;
+    /// Rectangles to walk around where a way round them and `avoid` is found (trays whose
+    /// products would fill the stack with what nobody wants); the pads come first.
+    std::vector<Box> shun;
     /// The grid that finds ways round them (none: the plain mesh path).
     BotMap* map = nullptr;
     /// Lets go of the stick.
@@ -63,6 +66,7 @@ class BotSteering {
     double replan_ = 0;  // seconds to the next route over the grid
     bool routed_ = false;
     std::vector<bh::Vec3> route_;
+    std::vector<Box> both_;  // avoid and shun together, for the first route asked
     float best_ = 1e9f;
     bh::Vec3 anchor_;  // where the player was when it last made headway  // the shortest path left
                        // so far on this walk

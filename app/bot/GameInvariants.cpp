@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/construction/HouseConstructionManager.h"
 #include "game/core/Item.h"
 #include "game/core/PoolingManager.h"
 #include "game/core/ProductPooling_base.h"
@@ -54,7 +55,8 @@ struct Level {
     std::vector<Table_Base*> tables;
     std::vector<DropArea_Boxes*> drops;
     std::vector<Staff_Base*> helpers;
-    std::vector<ProductReciever_Base*> carriers;  // the player's stack first
+    std::vector<ProductReciever_Base*> carriers;   // the player's stack first
+    std::vector<HouseConstructionManager*> sites;  // a construction site's, taking bricks
     ProductionArea_Boxes* pile = nullptr;
     ProductReciever_Truck* truck = nullptr;
     GarbageSystem* bin = nullptr;
@@ -65,6 +67,7 @@ Level gather(bh::World& world) {
     l.tables = all<Table_Base>(world, true);
     l.drops = all<DropArea_Boxes>(world, false);
     l.helpers = all<Staff_Base>(world, true);
+    l.sites = all<HouseConstructionManager>(world, false);
     l.truck = world.findFirstObjectOfType<ProductReciever_Truck>();
     if (Level_Base* root = Level_Base::Instance()) l.pile = root->productionArea_Boxes.get();
     if (ReferenceManager* refs = ReferenceManager::Instance()) {
@@ -97,6 +100,7 @@ std::string GameInvariants::check() {
     LevelComplete_System* end = root ? root->levelComplete_System.get() : nullptr;
     if (!root || !ReferenceManager::IsGameStart || (end && end->completed())) {
         leftAt_.clear();
+        rebase_ = true;
         return "";
     }
     if (std::string v = boxes(); !v.empty()) return v;
@@ -137,19 +141,26 @@ std::string GameInvariants::boxes() const {
         if (ProductionArea_Bricks* t = d->productionArea_Bricks.get())
             trays += t->CurrentActive_Products;
     }
+    // Bricks flying onto the house or placed in it.
+    long long built = 0;
+    for (HouseConstructionManager* h : l.sites) built += h->inFlight() + h->placedCount();
     const ProductionArea_Boxes& p = *l.pile;
     const long long thrown = l.bin ? l.bin->inTheAir() + l.bin->thrownCount() : 0;
     const long long whereabouts = p.CurrentActive_Products + p.arrivingCount() +
                                   carriedKind(l, true) + rows + rowsArriving + lines + trays +
-                                  carriedKind(l, false) + delivered + arriving + thrown;
-    if (l.truck->boxesDelivered() == whereabouts) return "";
+                                  carriedKind(l, false) + delivered + arriving + thrown + built;
+    if (rebase_) {
+        restored_ = whereabouts - l.truck->boxesDelivered();
+        rebase_ = false;
+    }
+    if (l.truck->boxesDelivered() + restored_ == whereabouts) return "";
     std::ostringstream o;
-    o << "boxes conserved: the truck brought " << l.truck->boxesDelivered() << ", found "
-      << whereabouts << " (pile " << p.CurrentActive_Products << "+" << p.arrivingCount()
-      << ", carried boxes " << carriedKind(l, true) << ", rows " << rows << "+" << rowsArriving
-      << ", lines " << lines << ", trays " << trays << ", carried products "
-      << carriedKind(l, false) << ", delivered " << delivered << "+" << arriving << ", thrown "
-      << thrown << ")";
+    o << "boxes conserved: the truck brought " << l.truck->boxesDelivered() << ", the level "
+      << "restored " << restored_ << ", found " << whereabouts << " (pile "
+      << p.CurrentActive_Products << "+" << p.arrivingCount() << ", carried boxes "
+      << carriedKind(l, true) << ", rows " << rows << "+" << rowsArriving << ", lines " << lines
+      << ", trays " << trays << ", carried products " << carriedKind(l, false) << ", delivered "
+      << delivered << "+" << arriving << ", thrown " << thrown << ", house " << built << ")";
     return o.str();
 }
 
@@ -191,14 +202,18 @@ std::string GameInvariants::pools() const {
         inUse += pool->createdCount() - static_cast<long long>(pool->Free_Pool.size());
     }
     const long long thrown = l.bin ? l.bin->inTheAir() : 0;
+    long long building = 0;  // bricks flying onto a house
+    for (HouseConstructionManager* h : l.sites) building += h->inFlight();
     const long long accounted = static_cast<long long>(owned.size()) + l.pile->arrivingCount() +
-                                2 * rowsArriving + lines + onTables + arriving + held + thrown;
+                                2 * rowsArriving + lines + onTables + arriving + held + thrown +
+                                building;
     if (inUse != accounted) {
         std::ostringstream o;
         o << "items owned once: " << inUse << " pooled items in use, " << accounted
           << " owned (carried " << owned.size() << ", to the pile " << l.pile->arrivingCount()
           << ", to rows " << rowsArriving << ", lines " << lines << ", on tables " << onTables
-          << "+" << arriving << ", eaten now " << held << ", to the bin " << thrown << ")";
+          << "+" << arriving << ", eaten now " << held << ", to the bin " << thrown
+          << ", to the house " << building << ")";
         return o.str();
     }
     // Coin stacks: each one out lies at exactly one table.

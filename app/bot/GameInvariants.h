@@ -25,7 +25,9 @@ class GameInvariants {
     std::string cash() const;
     /// Every box the box truck brought is on the pile or on its way there, carried, in a row
     /// or its cooking line, or became exactly one product: on a tray, carried, on or flying to
-    /// a table, eaten, or thrown away.
+    /// a table, eaten, thrown away, or a brick of a house. Through check(), what the level held
+    /// beyond the truck's boxes at the first look once in play (a level played again restores
+    /// its pile, rows and trays) counts as brought.
     std::string boxes() const;
     /// Every pooled item is free (and hidden), or owned by exactly one carrier, flight, table,
     /// customer or the bin; every coin stack in use lies at one table.
@@ -45,6 +47,10 @@ class GameInvariants {
   private:
     bh::World& world_;
     std::map<const void*, double> leftAt_;  // customers walking out, since when
+    // Boxes and products the level in play held beyond the truck's at check()'s first look
+    // (taken again at the next look once check() has seen a level start or end).
+    mutable long long restored_ = 0;
+    mutable bool rebase_ = false;
 };
 
 }  // namespace app

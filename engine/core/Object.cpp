@@ -1,6 +1,9 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/World.h"
 
@@ -44,6 +47,8 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(this);
     }
+    invalidateWorld();  // another chain of parents
+    if (parent && parent->isDestroyPendingInHierarchy()) ++world_->destroyRequests_;
     // Children follow their new parent's scene (a move within the scene leaves them be, and
     // allocates nothing: pools reparent objects all the time).
     if (scene_ != oldScene) {
@@ -83,31 +88,54 @@ bool Object::isChildOf(const Object& ancestor) const {
     return false;
 }
 
-Vec3 Object::position() const {
-    Vec3 p = localPosition;
-    for (const Object* o = parent_; o; o = o->parent_)
-        p = o->localPosition + o->localRotation * scale(o->localScale, p);
-    return p;
+void Object::setPositionUnderParent(Vec3 p) {
+    localPosition = parent_->inverseTransformPoint(p);
 }
 
-void Object::setPosition(Vec3 p) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(p) : p;
+void Object::setRotationUnderParent(Quat q) {
+    localRotation = (parent_->rotation().inverse() * q).normalized();
 }
 
-Quat Object::rotation() const {
-    Quat q = localRotation;
-    for (const Object* o = parent_; o; o = o->parent_) q = o->localRotation * q;
-    return q;
+namespace {
+
+// The world pose of `o` in one walk up its parents, each step as position(), rotation() and
+// lossyScale() always composed it: from the object up, one parent at a time.
+Object::WorldPose composeWorld(const Object& o) {
+    Object::WorldPose w{o.localPosition, o.localRotation, o.localScale};
+    for (const Object* a = o.parent(); a; a = a->parent()) {
+        w.position = a->localPosition + a->localRotation * scale(a->localScale, w.position);
+        w.rotation = a->localRotation * w.rotation;
+        w.scale = scale(w.scale, a->localScale);
+    }
+    return w;
 }
 
-void Object::setRotation(Quat q) {
-    localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}  // namespace
+
+void Object::updateWorld() const {
+    pose_ = composeWorld(*this);
+    worldStale_ = subtreeStale_ = false;
+    // This object is in every parent's subtree, and it is up to date now.
+    for (const Object* a = parent_; a && a->subtreeStale_; a = a->parent_) a->subtreeStale_ = false;
 }
 
-Vec3 Object::lossyScale() const {
-    Vec3 s = localScale;
-    for (const Object* o = parent_; o; o = o->parent_) s = scale(s, o->localScale);
-    return s;
+void Object::checkWorld() const {
+    const WorldPose w = composeWorld(*this);
+    if (std::memcmp(&w.position, &pose_.position, sizeof(Vec3)) != 0 ||
+        std::memcmp(&w.rotation, &pose_.rotation, sizeof(Quat)) != 0 ||
+        std::memcmp(&w.scale, &pose_.scale, sizeof(Vec3)) != 0) {
+        std::fprintf(stderr,
+                     "Object \"%s\": its cached world pose is stale: a local transform of it or "
+                     "of a parent was written member by member or through a reference\n",
+                     name.c_str());
+        std::abort();
+    }
+}
+
+void Object::invalidateSubtree() {
+    worldStale_ = subtreeStale_ = true;
+    for (Object* c : children_)
+        if (!c->subtreeStale_) c->invalidateSubtree();
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {

@@ -3,8 +3,10 @@
 // components. Objects are made and destroyed through the World.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -49,18 +51,85 @@ T* componentCast(Component* c) {
     return dynamic_cast<T*>(c);
 }
 
+#ifdef NDEBUG
+inline constexpr bool kCheckWorldCache = false;
+#else
+// Debug builds compose the world pose afresh at every read and stop if the cache disagrees.
+inline constexpr bool kCheckWorldCache = true;
+#endif
+
+struct LocalTransform;
+
+/// One field of an object's local transform. It reads as the value it holds (members, operators
+/// and conversions), and assigning it tells the object, whose cached world pose and its
+/// children's are then worked out again at the next read. Assign whole values: writing a single
+/// member (`localPosition.x = 1`) or through a `Vec3&` would leave the cache stale (debug builds
+/// catch that at the next read). `Offset` is the field's place in LocalTransform.
+template <class T, size_t Offset>
+class LocalField : public T {
+  public:
+    LocalField() = default;
+    LocalField(const T& v) : T(v) {}         // NOLINT: the default member values
+    LocalField(const LocalField&) = delete;  // it only lives inside its object
+    LocalField& operator=(const LocalField& o) { return *this = static_cast<const T&>(o); }
+    LocalField& operator=(const T& v);
+    LocalField& operator+=(const T& v) { return *this = static_cast<const T&>(*this) + v; }
+    LocalField& operator-=(const T& v) { return *this = static_cast<const T&>(*this) - v; }
+    const T& value() const { return *this; }
+
+  private:
+    LocalTransform& owner() {
+        return *reinterpret_cast<LocalTransform*>(reinterpret_cast<char*>(this) - Offset);
+    }
+};
+
+/// The local transform of an Object, relative to its parent (a base of Object, laid out plainly
+/// so that each field finds its object).
+struct LocalTransform {
+    LocalField<Vec3, 0> localPosition;
+    LocalField<Quat, 12> localRotation;
+    LocalField<Vec3, 28> localScale = Vec3::one();
+
+  protected:
+    LocalTransform() = default;
+    ~LocalTransform() = default;
+
+  private:
+    template <class T, size_t Offset>
+    friend class LocalField;
+    inline void localChanged();
+};
+
+/// An object's world placement: position, rotation and lossy scale.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+};
+
+/// The cached world pose of an Object and its flags, a base placed right after LocalTransform
+/// so that a write of a local field and the test of the flags share a cache line.
+class WorldCache {
+    friend class bh::Object;
+    // worldStale_: pose_ is out of date. subtreeStale_: so is every descendant's, so an
+    // invalidation can stop here. A read clears subtreeStale_ up the chain it walks.
+    mutable bool worldStale_ = true;
+    mutable bool subtreeStale_ = true;
+    mutable WorldPose pose_;
+};
+
 }  // namespace detail
 
-class Object : public Tracked {
+using detail::LocalField;
+using detail::LocalTransform;
+
+class Object : public Tracked, public LocalTransform, private detail::WorldCache {
   public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
 
-    // Local transform, relative to the parent.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::one();
+    // The local transform (localPosition, localRotation, localScale) is in LocalTransform.
 
     World& world() const { return *world_; }
     Scene* scene() const { return scene_; }
@@ -85,12 +154,34 @@ class Object : public Tracked {
     int siblingIndex() const;
     bool isChildOf(const Object& ancestor) const;
 
-    // World transform, derived from the chain of parents.
-    Vec3 position() const;
-    void setPosition(Vec3 p);
-    Quat rotation() const;
-    void setRotation(Quat q);
-    Vec3 lossyScale() const;
+    // World transform, derived from the chain of parents. It is cached: a read costs a test
+    // unless this object's local transform or a parent's changed (or it moved to another
+    // parent) since the last read, and then one walk up the parents, composed from this object
+    // up in the same order as ever (the result does not depend on what was cached).
+    Vec3 position() const { return worldPose().position; }
+    void setPosition(Vec3 p) {
+        if (parent_)
+            setPositionUnderParent(p);
+        else
+            localPosition = p;
+    }
+    Quat rotation() const { return worldPose().rotation; }
+    void setRotation(Quat q) {
+        if (parent_)
+            setRotationUnderParent(q);
+        else
+            localRotation = q;
+    }
+    Vec3 lossyScale() const { return worldPose().scale; }
+    using WorldPose = detail::WorldPose;
+    /// All three at once (the reference stays good until a transform of the chain changes).
+    const WorldPose& worldPose() const {
+        if (worldStale_)
+            updateWorld();
+        else if (detail::kCheckWorldCache)
+            checkWorld();
+        return pose_;
+    }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
     Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
@@ -143,7 +234,17 @@ class Object : public Tracked {
 
   private:
     friend class World;
+    friend struct detail::LocalTransform;
     void attach(std::unique_ptr<Component> c);
+    void setPositionUnderParent(Vec3 p);
+    void setRotationUnderParent(Quat q);
+    void updateWorld() const;
+    void checkWorld() const;
+    /// Marks this object's world pose and its subtree's out of date.
+    void invalidateWorld() {
+        if (!subtreeStale_) invalidateSubtree();
+    }
+    void invalidateSubtree();
 
     World* world_ = nullptr;
     Scene* scene_ = nullptr;
@@ -153,6 +254,29 @@ class Object : public Tracked {
     bool activeSelf_ = true;
     bool destroyPending_ = false;
 };
+
+namespace detail {
+
+inline void LocalTransform::localChanged() {
+    static_cast<Object*>(this)->invalidateWorld();
+}
+
+template <class T, size_t Offset>
+LocalField<T, Offset>& LocalField<T, Offset>::operator=(const T& v) {
+    // Bit for bit, so that -0 and NaN count as changes.
+    if (std::memcmp(static_cast<const T*>(this), &v, sizeof(T)) != 0) {
+        T::operator=(v);
+        owner().localChanged();
+    }
+    return *this;
+}
+
+static_assert(std::is_standard_layout_v<LocalTransform>);
+static_assert(offsetof(LocalTransform, localPosition) == 0);
+static_assert(offsetof(LocalTransform, localRotation) == 12);
+static_assert(offsetof(LocalTransform, localScale) == 28);
+
+}  // namespace detail
 
 template <class T>
 T* Component::getComponent() const {

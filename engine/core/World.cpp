@@ -119,6 +119,7 @@ Object& World::createObject(std::string name, Object* parent, Scene* scene) {
 void World::destroy(Object& obj) {
     if (obj.destroyPending_) return;
     obj.destroyPending_ = true;
+    ++destroyRequests_;
     pendingObjects_.push_back(&obj);
 }
 
@@ -145,6 +146,7 @@ void World::endConstruction(Object* root) {
 }
 
 void World::componentAttached(Object& o, Component& c) {
+    ++componentsAttached_;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
     for (int k = 0; k < HookLists; ++k) {

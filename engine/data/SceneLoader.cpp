@@ -305,8 +305,15 @@ class Builder {
         if (!prop("tag", o.tag) || !prop("layer", o.layer)) return false;
         if (o.layer < 0 || o.layer > 31)
             return failAt(scope, &o, "", "layer", "a layer is 0 to 31");
-        if (!prop("position", o.localPosition) || !prop("rotation", o.localRotation) ||
-            !prop("scale", o.localScale))
+        // Read as plain values, then assigned, so the object hears of the change.
+        auto transformProp = [&](const char* key, auto& field) {
+            auto value = field.value();
+            if (!prop(key, value)) return false;
+            field = value;
+            return true;
+        };
+        if (!transformProp("position", o.localPosition) ||
+            !transformProp("rotation", o.localRotation) || !transformProp("scale", o.localScale))
             return false;
         if (auto a = node.find("active"); a != node.end()) {
             bool active = true;

@@ -94,6 +94,11 @@ class NavMesh : public WorldSystem {
     void uncarve(NavObstacle& o);
     bool carve(NavObstacle& o);
     void dropProxy(NavObstacle& o);
+    /// o.worldBox(), worked out again only when its transform chain, size or center changed.
+    /// Within one updateObstacles pass, where nothing moves, it is looked at once.
+    void obstacleBox(NavObstacle& o, Vec3& center, Vec3& half, float& yawDegrees) const;
+    /// Whether the obstacle's own object has an enabled agent, which then stands for it.
+    bool ownAgentActive(NavObstacle& o) const;
 
     // The crowd of agents (NavMeshCrowd.cpp).
     /// This frame's crowd step: placement, outside moves, parameters, the crowd update and
@@ -118,6 +123,11 @@ class NavMesh : public WorldSystem {
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavObstacle*> obstacles_;
     std::vector<unsigned int> pendingRemovals_;  // tile-cache obstacles still to remove
+    long long agentChanges_ = 0;                 // agents added or removed so far
+    long long meshChanges_ = 0;   // builds and tile rebuilds that may have changed polygons
+    bool cacheSettled_ = false;   // the tile cache owes no rebuild and holds no request
+    long long obstaclePass_ = 0;  // updateObstacles passes so far
+    bool inObstaclePass_ = false;
     int builtPolygons_ = 0;
     bool dirty_ = false;
     bool building_ = false;

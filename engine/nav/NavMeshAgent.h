@@ -93,6 +93,19 @@ class NavMeshAgent : public Component {
         // remainingDistance() as worked out at crowd update `remainingStamp` (-1: not yet).
         mutable float remaining = kInfinity;
         mutable long long remainingStamp = -1;
+        /// What `remaining` was worked out from. An agent standing at its point keeps all of it
+        /// from frame to frame, and the answer is then the same to the bit without asking Detour.
+        struct RemainingFrom {
+            static constexpr int kMaxPath = 16;  // longer corridors are worked out every time
+            float position[3], target[3];
+            Vec3 snapped;
+            unsigned int destRef = 0;
+            int pathCount = -1;  // -1: nothing remembered
+            unsigned int path[kMaxPath];
+            long long meshChanges = -1;
+        };
+        mutable RemainingFrom remainingFrom;
+        bool avoidanceSkipped = false;  // the crowd was told not to sample avoidance for it
     };
     CrowdState& crowdState(NavMeshKey) { return state_; }
     const CrowdState& crowdState(NavMeshKey) const { return state_; }

@@ -127,6 +127,8 @@ bool NavMesh::build() {
     if (building_) return false;
     building_ = true;
     dirty_ = false;
+    ++meshChanges_;
+    cacheSettled_ = false;
     clear();
 
     NavTileBuilder::Geometry geo;

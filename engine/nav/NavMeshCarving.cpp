@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/nav/NavMesh.h"
@@ -38,13 +39,60 @@ struct PiecePlan {
     }
 };
 
-/// Whether the obstacle's own object has an enabled agent, which then stands for it.
-bool ownAgentActive(const NavObstacle& o) {
-    const NavMeshAgent* own = o.object().getComponent<NavMeshAgent>();
-    return own && own->isActiveAndEnabled();
+}  // namespace
+
+void NavMesh::obstacleBox(NavObstacle& o, Vec3& center, Vec3& half, float& yawDegrees) const {
+    using Link = NavObstacle::CarveState::Link;
+    NavObstacle::CarveState& s = o.carveState({});
+    if (inObstaclePass_ && s.boxPass == obstaclePass_ && s.linkCount > 0) {
+        center = s.worldCenter;
+        half = s.halfExtents;
+        yawDegrees = s.yawDegrees;
+        return;
+    }
+    s.boxPass = inObstaclePass_ ? obstaclePass_ : -1;
+    // Bit for bit: worldBox() is a function of exactly these values.
+    auto same = [](const auto& a, const auto& b) { return !std::memcmp(&a, &b, sizeof(b)); };
+    int n = 0;
+    bool hit = s.linkCount > 0 && same(static_cast<const Vec3&>(o.size), s.boxSize) &&
+               same(static_cast<const Vec3&>(o.center), s.boxCenter);
+    for (const Object* t = &o.object(); hit && t; t = t->parent(), ++n) {
+        const Link& l = s.links[n];
+        hit = n < s.linkCount && l.object == t &&
+              same(static_cast<const Vec3&>(t->localPosition), l.localPosition) &&
+              same(static_cast<const Quat&>(t->localRotation), l.localRotation) &&
+              same(static_cast<const Vec3&>(t->localScale), l.localScale);
+    }
+    if (!hit || n != s.linkCount) {
+        o.worldBox(s.worldCenter, s.halfExtents, s.yawDegrees);
+        s.boxSize = o.size;
+        s.boxCenter = o.center;
+        n = 0;
+        for (const Object* t = &o.object(); t; t = t->parent(), ++n) {
+            if (n == NavObstacle::CarveState::kMaxLinks) {
+                n = 0;
+                break;
+            }
+            s.links[n] = {t, t->localPosition, t->localRotation, t->localScale};
+        }
+        s.linkCount = n;
+    }
+    center = s.worldCenter;
+    half = s.halfExtents;
+    yawDegrees = s.yawDegrees;
 }
 
-}  // namespace
+bool NavMesh::ownAgentActive(NavObstacle& o) const {
+    // An agent is enabled exactly while it is registered (its OnEnable and OnDisable), so the
+    // answer holds until an agent is added or removed.
+    NavObstacle::CarveState& s = o.carveState({});
+    if (s.ownAgentStamp != agentChanges_) {
+        const NavMeshAgent* own = o.object().getComponent<NavMeshAgent>();
+        s.ownAgent = own && own->isActiveAndEnabled();
+        s.ownAgentStamp = agentChanges_;
+    }
+    return s.ownAgent;
+}
 
 bool NavMesh::Impl::admit(const float* bmin, const float* bmax) {
     if (batchRequests >= navdetail::kMaxBatchRequests) return false;
@@ -98,19 +146,23 @@ bool NavMesh::carve(NavObstacle& o) {
     NavObstacle::CarveState& s = o.carveState({});
     Vec3 c, h;
     float yaw;
-    o.worldBox(c, h, yaw);
+    obstacleBox(o, c, h, yaw);
+    // The carved volume: widened by the agent radius across, and reaching an agent's height
+    // below the box so that floor under a box standing on it is always cut.
+    float hx = h.x + settings.agentRadius, hz = h.z + settings.agentRadius;
+    const float maxPiece = 0.5f * m.tileWorld;
+    const int nx = std::max(1, static_cast<int>(std::ceil(2.0f * hx / maxPiece)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(2.0f * hz / maxPiece)));
+    // Every piece in: nothing to do (the common case, every frame for every standing box).
+    if (static_cast<int>(s.pieces.size()) >= nx * nz) return true;
     PiecePlan plan;
     plan.yawRad = yaw * kDeg2Rad;
     plan.forward = {std::sin(plan.yawRad), 0, std::cos(plan.yawRad)};
     plan.right = {std::cos(plan.yawRad), 0, -std::sin(plan.yawRad)};
-    // The carved volume: widened by the agent radius across, and reaching an agent's height
-    // below the box so that floor under a box standing on it is always cut.
-    float hx = h.x + settings.agentRadius, hz = h.z + settings.agentRadius;
     float top = c.y + h.y, bottom = c.y - h.y - settings.agentHeight;
     plan.center = {c.x, 0.5f * (top + bottom), c.z};
-    const float maxPiece = 0.5f * m.tileWorld;
-    plan.nx = std::max(1, static_cast<int>(std::ceil(2.0f * hx / maxPiece)));
-    plan.nz = std::max(1, static_cast<int>(std::ceil(2.0f * hz / maxPiece)));
+    plan.nx = nx;
+    plan.nz = nz;
     plan.half = {hx / plan.nx, 0.5f * (top - bottom), hz / plan.nz};
     if (s.pieces.empty()) {
         s.carvedCenter = c;
@@ -136,6 +188,7 @@ bool NavMesh::carve(NavObstacle& o) {
             return false;
         }
         s.pieces.push_back(ref);
+        cacheSettled_ = false;
     }
     return true;
 }
@@ -170,7 +223,7 @@ void NavMesh::syncObstacle(NavObstacle& o) {
         if (!s.pieces.empty()) {
             Vec3 c, h;
             float yaw;
-            o.worldBox(c, h, yaw);
+            obstacleBox(o, c, h, yaw);
             float dyaw = std::fabs(std::remainder(yaw - s.carvedYaw, 360.0f));
             float t = settings.obstacleMoveThreshold;
             if (horizontalSq(c, s.carvedCenter) > t * t || std::fabs(c.y - s.carvedCenter.y) > t ||
@@ -186,7 +239,7 @@ void NavMesh::syncObstacle(NavObstacle& o) {
     }
     Vec3 c, h;
     float yaw;
-    o.worldBox(c, h, yaw);
+    obstacleBox(o, c, h, yaw);
     Vec3 p;
     if (s.proxy < 0) {
         if (!nearestPoint(c, p, 2.0f)) return;
@@ -222,12 +275,17 @@ void NavMesh::updateObstacles() {
     Impl& m = *impl_;
     // Standing members, and carving changes batch by batch within the tile cache's limits and
     // the per-frame rebuild budget.
+    ++obstaclePass_;
+    inObstaclePass_ = true;
     for (NavObstacle* o : obstacles_) syncObstacle(*o);
     int rebuilds = std::max(1, settings.maxTileRebuildsPerFrame);
     for (int i = 0; i < rebuilds; ++i) {
         bool upToDate = false;
+        // A settled cache rebuilds nothing; otherwise polygons may change under the agents.
+        if (!cacheSettled_) ++meshChanges_;
         // Only whole batches go in: Detour takes requests only when no rebuild is owed.
         m.cache->update(0, m.nav, &upToDate);
+        cacheSettled_ = upToDate;
         if (!upToDate) continue;
         m.startBatch();
         while (!pendingRemovals_.empty()) {
@@ -241,6 +299,7 @@ void NavMesh::updateObstacles() {
             m.cache->getObstacleBounds(ob, bmin, bmax);
             if (!m.admit(bmin, bmax)) break;
             if (dtStatusFailed(m.cache->removeObstacle(ref))) break;
+            cacheSettled_ = false;
             pendingRemovals_.pop_back();
         }
         for (NavObstacle* o : obstacles_) {
@@ -250,6 +309,7 @@ void NavMesh::updateObstacles() {
         }
         if (m.batchRequests == 0) break;
     }
+    inObstaclePass_ = false;
 }
 
 bool NavMesh::tilesUpToDate() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/nav/NavMesh.h"
@@ -41,7 +42,7 @@ CrowdState::Applied settingsOf(const NavMeshAgent& a) {
 
 namespace navdetail {
 
-dtCrowdAgentParams agentParams(NavMeshAgent& a, bool braking) {
+dtCrowdAgentParams agentParams(NavMeshAgent& a, bool braking, bool skipAvoidance) {
     dtCrowdAgentParams ap{};
     ap.radius = a.radius;
     ap.height = a.height;
@@ -53,7 +54,7 @@ dtCrowdAgentParams agentParams(NavMeshAgent& a, bool braking) {
     // the points they were sent to (seats, counters). Avoidance and collisions keep them apart.
     ap.separationWeight = 0.0f;
     ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                     (a.obstacleAvoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+                     (a.obstacleAvoidance && !skipAvoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     ap.obstacleAvoidanceType = 0;
     ap.userData = &a;
     return ap;
@@ -80,6 +81,7 @@ void NavMesh::addAgent(NavMeshAgent& a) {
     CrowdState& s = a.crowdState({});
     if (s.mesh == this) return;
     s.mesh = this;
+    ++agentChanges_;
     agents_.push_back(&a);
     s.lastWritten = a.object().position();
     if (!building_) placeAgent(a);
@@ -93,6 +95,7 @@ void NavMesh::removeAgent(NavMeshAgent& a) {
     s.resubmit = false;
     s.pathValid = false;
     s.mesh = nullptr;
+    ++agentChanges_;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
 }
 
@@ -126,6 +129,7 @@ void NavMesh::placeAgent(NavMeshAgent& a) {
     s.crowdIndex = idx;
     s.applied = settingsOf(a);
     s.braking = false;
+    s.avoidanceSkipped = false;
     if (a.updatePosition) {
         a.object().setPosition(at);
         s.lastWritten = at;
@@ -143,18 +147,25 @@ void NavMesh::syncAgentParams(NavMeshAgent& a, bool force) {
     CrowdState& s = a.crowdState({});
     // Braking: within the stopping distance (or stopped) the agent keeps its path but wants no
     // speed, and slows down at its acceleration.
+    const dtCrowdAgent* ag = m.crowd->getAgent(s.crowdIndex);
     bool brake = s.stopped;
     if (!brake && s.pathValid && a.stoppingDistance > 0) {
-        const dtCrowdAgent* ag = m.crowd->getAgent(s.crowdIndex);
         // The straight line is never longer than the path: a cheap test first.
         if (dtVdist(ag->npos, ag->corridor.getTarget()) <= a.stoppingDistance + 1e-4f)
             brake = agentRemaining(a) <= a.stoppingDistance;
     }
+    // A braking agent wants no speed, so its steering velocity comes out zero; when the last
+    // one was zero too, Detour's velocity sampling has only zero to choose from (every sample
+    // is the desired velocity scaled, plus offsets scaled by the top speed). Sampling is then
+    // skipped and the zero written in after the update (NavMesh::updateAgents): the same
+    // motion for a fraction of the crowd's cost, since most agents stand at their points.
+    const bool skip = brake && ag->dvel[0] == 0 && ag->dvel[1] == 0 && ag->dvel[2] == 0;
     const CrowdState::Applied wanted = settingsOf(a);
-    if (!force && brake == s.braking && s.applied == wanted) return;
-    dtCrowdAgentParams ap = navdetail::agentParams(a, brake);
+    if (!force && brake == s.braking && skip == s.avoidanceSkipped && s.applied == wanted) return;
+    dtCrowdAgentParams ap = navdetail::agentParams(a, brake, skip);
     m.crowd->updateAgentParameters(s.crowdIndex, &ap);
     s.braking = brake;
+    s.avoidanceSkipped = skip;
     s.applied = wanted;
 }
 
@@ -284,6 +295,18 @@ float NavMesh::agentRemaining(const NavMeshAgent& a) const {
     const Impl& m = *impl_;
     const dtCrowdAgent* ag = m.crowd->getAgent(s.crowdIndex);
     const float* target = ag->corridor.getTarget();
+    // The straight path below is a function of these alone.
+    CrowdState::RemainingFrom& from = s.remainingFrom;
+    const int pathCount = ag->corridor.getPathCount();
+    const dtPolyRef* path = ag->corridor.getPath();
+    if (from.pathCount == pathCount && from.meshChanges == meshChanges_ &&
+        from.destRef == s.destRef && !std::memcmp(from.position, ag->npos, sizeof from.position) &&
+        !std::memcmp(from.target, target, sizeof from.target) &&
+        !std::memcmp(&from.snapped, &s.snapped, sizeof from.snapped) &&
+        std::equal(path, path + pathCount, from.path)) {
+        s.remainingStamp = updates_;
+        return s.remaining;
+    }
     float verts[kMaxStraightCorners * 3];
     unsigned char flags[kMaxStraightCorners];
     int n = 0;
@@ -307,6 +330,16 @@ float NavMesh::agentRemaining(const NavMeshAgent& a) const {
     if (d < kArrivedEpsilon) d = 0;
     s.remaining = d;
     s.remainingStamp = updates_;
+    from.pathCount = -1;
+    if (pathCount <= CrowdState::RemainingFrom::kMaxPath) {
+        std::memcpy(from.position, ag->npos, sizeof from.position);
+        std::memcpy(from.target, target, sizeof from.target);
+        from.snapped = s.snapped;
+        from.destRef = s.destRef;
+        from.meshChanges = meshChanges_;
+        std::copy(path, path + pathCount, from.path);
+        from.pathCount = pathCount;
+    }
     return d;
 }
 
@@ -368,6 +401,10 @@ void NavMesh::updateAgents(float dt) {
     for (NavMeshAgent* a : agents_) {
         CrowdState& s = a->crowdState({});
         if (s.crowdIndex < 0) continue;
+        if (s.avoidanceSkipped && dt > 0) {
+            // What sampling would have chosen (syncAgentParams): zero, of either sign before.
+            dtVset(m.crowd->getEditableAgent(s.crowdIndex)->nvel, 0, 0, 0);
+        }
         const dtCrowdAgent* ag = m.crowd->getAgent(s.crowdIndex);
         if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
             // The floor under it was cut away (an obstacle switched on where it stood): it

@@ -107,8 +107,9 @@ bool gatherGeometry(World& world, const NavMeshSettings& settings, NavTileBuilde
                     std::vector<NavObstacle*>& present);
 
 // The crowd parameters of every member, filled here alone (NavMeshCrowd.cpp).
-/// A walking agent's, from its settings; a braking agent wants no speed.
-dtCrowdAgentParams agentParams(NavMeshAgent& agent, bool braking);
+/// A walking agent's, from its settings; a braking agent wants no speed. `skipAvoidance`
+/// turns velocity sampling off (for a braking agent that already wants no velocity).
+dtCrowdAgentParams agentParams(NavMeshAgent& agent, bool braking, bool skipAvoidance = false);
 /// A non-carving obstacle's: a member that stands still, `half` its box's half extents.
 dtCrowdAgentParams standingParams(Vec3 half);
 

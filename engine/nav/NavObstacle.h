@@ -39,6 +39,27 @@ class NavObstacle : public Component {
         float carvedYaw = 0;
         int proxy = -1;  // crowd index while standing in the crowd
         bool registered = false;
+
+        /// worldBox() as last worked out, and the local transforms of the object and its
+        /// parents it came from: while none of them (nor size or center) changes, the box is
+        /// the same to the bit and is not worked out again.
+        struct Link {
+            const Object* object;
+            Vec3 localPosition;
+            Quat localRotation;
+            Vec3 localScale;
+        };
+        static constexpr int kMaxLinks = 8;  // deeper objects work their box out every time
+        Link links[kMaxLinks];
+        int linkCount = 0;  // 0: nothing remembered
+        Vec3 boxSize, boxCenter;
+        Vec3 worldCenter, halfExtents;
+        float yawDegrees = 0;
+        long long boxPass = -1;  // the mesh's obstacle pass that last looked at the box
+        /// Whether the object's own agent is enabled, as found at agent change `ownAgentStamp`
+        /// of the mesh (-1: not yet).
+        bool ownAgent = false;
+        long long ownAgentStamp = -1;
     };
     CarveState& carveState(NavMeshKey) { return state_; }
     const CarveState& carveState(NavMeshKey) const { return state_; }

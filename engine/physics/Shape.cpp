@@ -258,13 +258,8 @@ bool rayBox(const Shape& s, Vec3 o, Vec3 d, float maxDistance, float& dist, Vec3
 }  // namespace
 
 Pose Pose::of(const Object& o) {
-    Pose p{o.localPosition, o.localRotation, o.localScale};
-    for (const Object* a = o.parent(); a; a = a->parent()) {
-        p.position =
-            a->localPosition + rotateVector(a->localRotation, bh::scale(a->localScale, p.position));
-        p.rotation = a->localRotation * p.rotation;
-        p.scale = bh::scale(p.scale, a->localScale);
-    }
+    const Object::WorldPose& w = o.worldPose();  // cached by the object
+    Pose p{w.position, w.rotation, w.scale};
     const Quat& q = p.rotation;
     const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (std::fabs(n2 - 1.0f) > 1e-5f) p.rotation = q.normalized();

@@ -35,7 +35,7 @@ struct Pose {
     Vec3 transformPoint(Vec3 local) const {
         return position + rotateVector(rotation, bh::scale(scale, local));
     }
-    /// The pose of `o`, computed in one walk up its parents.
+    /// The pose of `o`, from its cached world pose.
     static Pose of(const Object& o);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace {
 // Slack when comparing clock times: frame times summed in double and durations given in float
 // differ by far less than this, and no frame is anywhere near this short.
 constexpr double kTimeSlack = 1e-5;
+// How many slots ahead the pass prefetches a transform run, and the object of one.
+constexpr uint32_t kAheadRun = 8, kAheadObject = 4;
 
 // Offset of a punch at progress u: 2 * vibrato half-swings of a sine, alternately towards the
 // punch and (scaled by elasticity) away from it, their reach falling linearly to zero.
@@ -76,8 +79,11 @@ TweenHandle Tweens::make(Kind kind, Object* target, float duration) {
     r.arc = r.arcScale = 0;
     r.field = nullptr;
     r.lane = kNone;
-    if (general_.size() < records_.size()) general_.resize(records_.size(), 0);
-    general_[i] = 1;
+    if (general_.size() < records_.size()) {
+        general_.resize(records_.size(), kSkip);
+        runs_.resize(records_.size());
+    }
+    general_[i] = kGeneral;
     return TweenHandle(this, i, r.generation);
 }
 
@@ -221,18 +227,45 @@ void Tweens::advance() {
     // covers every slot this pass may advance; slots are re-read by index after each callback.
     // The lane first: it holds field tweens started in earlier passes only.
     if (!fieldLane_.empty()) advanceLane(scaledNow, unscaledNow);
+    // Transform runs and the general tweens in one walk, in slot order as ever: a callback or a
+    // world-space write of one may depend on what an earlier one wrote.
+    const uint64_t requests = world_.destroyRequests();
     const uint32_t n = records_.size();
     for (uint32_t i = 0; i < n; ++i) {
-        if (!general_[i]) continue;
+        // Past the slots the pass leaves alone (free, or in the field lane) eight at a time;
+        // the table is read afresh after each tween, whose callback may have grown it.
+        const uint8_t* modes = general_.data();
+        for (uint64_t eight; i + 8 <= n; i += 8) {
+            std::memcpy(&eight, modes + i, 8);
+            if (eight) break;
+        }
+        while (i < n && modes[i] == kSkip) ++i;
+        if (i >= n) break;
+        const uint8_t mode = modes[i];
+        if (mode == kRun) {
+            // The runs and their objects are far apart in memory: ask for them ahead (a slot
+            // that is not a run has a stale pointer, harmless to a prefetch).
+            if (i + kAheadRun < n) {
+                const char* ahead = reinterpret_cast<const char*>(&runs_[i + kAheadRun]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(XformRun) - 1);
+            }
+            if (i + kAheadObject < n) __builtin_prefetch(runs_[i + kAheadObject].obj);
+            advanceRun(i, scaledNow, unscaledNow);
+            continue;
+        }
         const Record& r = records_[i];
         if (!r.live || r.firstPass > pass_) continue;
         step(i, scaledNow, unscaledNow);
     }
+    // Every run was checked against these requests, unless a callback asked for more.
+    if (world_.destroyRequests() == requests) checkedRequests_ = requests;
 }
 
 namespace {
 
-float laneEase(Ease e, float t) {
+// Inlined into both lanes: the usual eases cost no call.
+[[gnu::always_inline]] inline float laneEase(Ease e, float t) {
     switch (e) {
         case Ease::Linear:
             return t;
@@ -286,9 +319,69 @@ void Tweens::advanceLane(double scaledNow, double unscaledNow) {
         if (alive(slot, gen) && records_[slot].lane != kNone) finish(slot, nullptr);
 }
 
+inline void Tweens::advanceRun(uint32_t index, double scaledNow, double unscaledNow) {
+    const XformRun& x = runs_[index];
+    // Targets and links are only looked at once something may have gone (see step()).
+    if (world_.destroyRequests() != checkedRequests_) {
+        bool lost;
+        targetOf(records_[index], lost);
+        if (lost) {
+            release(index);
+            return;
+        }
+    }
+    // The same arithmetic as step() and apply(), on the run's copy of the record.
+    const double now = x.unscaled ? unscaledNow : scaledNow;
+    const double elapsed = std::max(0.0, now - x.start);
+    if (elapsed + kTimeSlack >= x.total) {
+        finish(index, x.obj);
+        return;
+    }
+    const double loops = elapsed * x.perSecond;
+    const int64_t loop = static_cast<int64_t>(loops);  // the floor: loops >= 0
+    float t = static_cast<float>(loops - static_cast<double>(loop));
+    if (x.yoyo && (loop & 1)) t = 1 - t;
+    const bool atEnd = t >= 1, atStart = t <= 0;
+    const float u = atEnd              ? 1
+                    : atStart          ? 0
+                    : x.curve != kNone ? curveAt(x.curve, t)
+                                       : laneEase(x.ease, t);
+    writeMotion(x.kind, x.obj, x, atStart, atEnd, u);
+}
+
+void Tweens::syncRun(uint32_t index) {
+    Record& r = records_[index];
+    const bool rotation = r.kind == Kind::Rotate || r.kind == Kind::LocalRotate;
+    if (r.kind == Kind::Value || (rotation && r.rotateMode != RotateMode::Fast)) return;
+    XformRun& x = runs_[index];
+    x.obj = r.target.get();
+    x.start = r.startTime;
+    x.perSecond = r.perSecond;
+    x.total = r.loops < 0 ? std::numeric_limits<double>::infinity()
+                          : static_cast<double>(r.duration) * r.loops;
+    x.from = r.from;
+    x.to = r.to;
+    x.qFrom = r.qFrom;
+    x.qTo = r.qTo;
+    x.power = r.power;
+    x.arc = r.arc;
+    x.arcScale = r.arcScale;
+    x.count = r.count;
+    x.curve = r.curve;
+    x.kind = r.kind;
+    x.ease = r.ease;
+    x.yoyo = r.loopType == LoopType::Yoyo;
+    x.unscaled = r.unscaled;
+    general_[index] = kRun;
+}
+
 void Tweens::syncLane(uint32_t index) {
     Record& r = records_[index];
-    if (r.kind != Kind::Field || !r.live || !r.started) return;
+    if (!lanes_ || !r.live || !r.started) return;
+    if (r.kind != Kind::Field) {
+        syncRun(index);
+        return;
+    }
     if (r.curve != kNone) {
         leaveLane(index);
         return;
@@ -296,7 +389,7 @@ void Tweens::syncLane(uint32_t index) {
     if (r.lane == kNone) {
         r.lane = static_cast<uint32_t>(fieldLane_.size());
         fieldLane_.emplace_back();
-        general_[index] = 0;
+        general_[index] = kSkip;
     }
     FieldRun& f = fieldLane_[r.lane];
     f.field = r.field;
@@ -323,7 +416,7 @@ void Tweens::leaveLane(uint32_t index) {
     }
     fieldLane_.pop_back();
     r.lane = kNone;
-    general_[index] = r.live ? 1 : 0;
+    general_[index] = r.live ? kGeneral : kSkip;
 }
 
 void Tweens::step(uint32_t index, double scaledNow, double unscaledNow) {
@@ -340,8 +433,8 @@ void Tweens::step(uint32_t index, double scaledNow, double unscaledNow) {
         const uint32_t gen = r.generation;
         start(index, obj);
         if (!alive(index, gen)) return;
-        // From the next pass on, the lane advances it (this pass still writes its first value).
-        if (r.kind == Kind::Field) syncLane(index);
+        // From the next pass on, a lane advances it (this pass still writes its first value).
+        syncLane(index);
     }
     const double elapsed = std::max(0.0, now - r.startTime);
     const double d = r.duration;
@@ -435,7 +528,8 @@ void Tweens::start(uint32_t index, Object* obj) {
     r.perSecond = r.duration > 0 ? 1.0 / r.duration : 0;
 }
 
-Quat Tweens::arcLerp(const Record& r, float u) {
+template <class M>
+Quat Tweens::arcLerp(const M& r, float u) {
     const Quat& a = r.qFrom;
     const Quat& b = r.qTo;
     float wa, wb;
@@ -451,23 +545,24 @@ Quat Tweens::arcLerp(const Record& r, float u) {
     return r.arc > 0 ? q : q.normalized();
 }
 
+float Tweens::curveAt(uint32_t curve, float t) const {
+    const AnimationCurve& c = curves_[curve];
+    return c.evaluate(c.startTime() + (c.endTime() - c.startTime()) * t);
+}
+
 float Tweens::progress(const Record& r, float t) const {
-    if (r.curve != kNone) {
-        const AnimationCurve& c = curves_[r.curve];
-        return c.evaluate(c.startTime() + (c.endTime() - c.startTime()) * t);
-    }
+    if (r.curve != kNone) return curveAt(r.curve, t);
     return evaluateEase(r.ease, t);
 }
 
-void Tweens::apply(uint32_t index, Object* obj, float t) {
-    Record& r = records_[index];
-    const bool atEnd = t >= 1, atStart = t <= 0;
-    const float u = atEnd ? 1 : atStart ? 0 : progress(r, t);
-    switch (r.kind) {
+template <class M>
+[[gnu::always_inline]] inline void Tweens::writeMotion(Kind kind, Object* obj, const M& r,
+                                                       bool atStart, bool atEnd, float u) {
+    switch (kind) {
         case Kind::Move:
         case Kind::LocalMove: {
             const Vec3 p = atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u);
-            if (r.kind == Kind::Move)
+            if (kind == Kind::Move)
                 obj->setPosition(p);
             else
                 obj->localPosition = p;
@@ -480,7 +575,7 @@ void Tweens::apply(uint32_t index, Object* obj, float t) {
                 p = r.from;
             else if (!atEnd)
                 p = lerp(r.from, r.to, u) + Vec3{0, r.power * jumpHump(r.count, u), 0};
-            if (r.kind == Kind::Jump)
+            if (kind == Kind::Jump)
                 obj->setPosition(p);
             else
                 obj->localPosition = p;
@@ -490,7 +585,7 @@ void Tweens::apply(uint32_t index, Object* obj, float t) {
         case Kind::PunchScale: {
             Vec3 v = r.from;
             if (!atEnd && !atStart) v += punchOffset(r.to, r.count, r.power, u);
-            if (r.kind == Kind::PunchPosition)
+            if (kind == Kind::PunchPosition)
                 obj->localPosition = v;
             else
                 obj->localScale = v;
@@ -502,24 +597,49 @@ void Tweens::apply(uint32_t index, Object* obj, float t) {
         case Kind::Rotate:
         case Kind::LocalRotate: {
             Quat q = r.qFrom;
-            if (r.rotateMode == RotateMode::FastBeyond360) {
-                if (!atStart) q = Quat::euler(atEnd ? r.to : lerp(r.from, r.to, u));
-            } else if (atEnd) {
+            if (atEnd)
                 q = r.qTo;
-            } else if (!atStart) {
+            else if (!atStart)
                 q = arcLerp(r, u);
-            }
-            if (r.kind == Kind::Rotate)
+            if (kind == Kind::Rotate)
                 obj->setRotation(q);
             else
                 obj->localRotation = q;
             break;
         }
         case Kind::Value:
+        case Kind::Field:
+            break;
+    }
+}
+
+void Tweens::apply(uint32_t index, Object* obj, float t) {
+    Record& r = records_[index];
+    const bool atEnd = t >= 1, atStart = t <= 0;
+    const float u = atEnd ? 1 : atStart ? 0 : progress(r, t);
+    switch (r.kind) {
+        case Kind::Value:
             writeValue(r.binding, atEnd ? r.to.x : atStart ? r.from.x : lerp(r.from.x, r.to.x, u));
             break;
         case Kind::Field:
             *r.field = atEnd ? r.to.x : atStart ? r.from.x : lerp(r.from.x, r.to.x, u);
+            break;
+        case Kind::Rotate:
+        case Kind::LocalRotate:
+            if (r.rotateMode == RotateMode::FastBeyond360) {
+                // Euler angles interpolated as given, so whole turns are kept.
+                Quat q = r.qFrom;
+                if (!atStart) q = Quat::euler(atEnd ? r.to : lerp(r.from, r.to, u));
+                if (r.kind == Kind::Rotate)
+                    obj->setRotation(q);
+                else
+                    obj->localRotation = q;
+                break;
+            }
+            writeMotion(r.kind, obj, r, atStart, atEnd, u);
+            break;
+        default:
+            writeMotion(r.kind, obj, r, atStart, atEnd, u);
             break;
     }
 }
@@ -558,7 +678,7 @@ void Tweens::kill(uint32_t index, uint32_t generation, bool complete) {
 void Tweens::release(uint32_t index) {
     Record& r = records_[index];
     leaveLane(index);
-    general_[index] = 0;
+    general_[index] = kSkip;
     r.live = false;
     ++r.generation;
     r.target.reset();

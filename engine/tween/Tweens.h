@@ -89,6 +89,9 @@ class Tweens : public WorldSystem {
 
     /// One tween pass at the world's current time; the world's Phase::Tween hook calls it.
     void advance();
+    /// Off: every tween is stepped through its record, as before the run lanes (for tests and
+    /// benchmarks that compare the two; the values are the same). Applies from the next start.
+    void setLanes(bool on) { lanes_ = on; }
 
   private:
     friend class TweenHandle;
@@ -157,6 +160,25 @@ class Tweens : public WorldSystem {
         bool unscaled;
         bool linked;
     };
+    // A running transform tween (moves, jumps, punches, scales, shortest-way rotations), as the
+    // pass reads it, kept at its record's slot so that the pass still goes in slot order. No
+    // call per tween but the write to the object (and a curve's evaluation); a completion, or
+    // a check for lost objects after one was destroyed, goes through the record.
+    struct XformRun {
+        Object* obj;
+        double start;      // clock at the start
+        double perSecond;  // loops per second
+        double total;      // seconds of all its loops; +inf when it loops for ever
+        Vec3 from, to;
+        Quat qFrom, qTo;
+        float power, arc, arcScale;
+        int32_t count;
+        uint32_t curve;
+        Kind kind;
+        Ease ease;
+        bool yoyo;
+        bool unscaled;
+    };
     struct Binding {
         Getter get;
         Setter set;
@@ -184,7 +206,13 @@ class Tweens : public WorldSystem {
     void release(uint32_t index);
     float progress(const Record& r, float t) const;
     /// The shortest-way rotation from qFrom to qTo at progress u (u may leave [0, 1]).
-    static Quat arcLerp(const Record& r, float u);
+    template <class M>
+    static Quat arcLerp(const M& m, float u);
+    /// Writes a transform tween's value (all kinds but the FastBeyond360 rotations) at eased
+    /// progress `u`, or its exact start or end; from a record or a run alike.
+    template <class M>
+    static void writeMotion(Kind kind, Object* obj, const M& m, bool atStart, bool atEnd, float u);
+    float curveAt(uint32_t curve, float t) const;
     float readValue(uint32_t binding);
     void writeValue(uint32_t binding, float v);
     void releaseBinding(uint32_t binding);
@@ -193,14 +221,22 @@ class Tweens : public WorldSystem {
     void syncLane(uint32_t index);
     void leaveLane(uint32_t index);
     void advanceLane(double scaledNow, double unscaledNow);
+    void syncRun(uint32_t index);
+    void advanceRun(uint32_t index, double scaledNow, double unscaledNow);
 
     World& world_;
     PagedPool<Record> records_;
     PagedPool<Binding> bindings_;
     PagedPool<AnimationCurve, 4> curves_;
-    // Per slot: 1 when the general pass steps it (live and not in the lane). Read instead of
-    // the record, so the pass touches no record of a lane tween.
+    // Per slot: how the pass steps it (kSkip: not at all, dead or in the field lane; kGeneral:
+    // through its record; kRun: from runs_). Read instead of the record, so the pass touches no
+    // record of a tween in a lane.
+    static constexpr uint8_t kSkip = 0, kGeneral = 1, kRun = 2;
     std::vector<uint8_t> general_;
+    std::vector<XformRun> runs_;  // by slot; good where general_ says kRun
+    // world.destroyRequests() when the runs were last all checked for lost objects.
+    uint64_t checkedRequests_ = 0;
+    bool lanes_ = true;
     std::vector<FieldRun> fieldLane_;
     // Slots (and generations) that the lane loop found ended or lost, handled after it.
     std::vector<std::pair<uint32_t, uint32_t>> laneDone_, laneLost_;

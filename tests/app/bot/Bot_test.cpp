@@ -1,8 +1,10 @@
 // The autoplay bot through the real game, headless, from a fresh data folder, as
 // `bunhouse --bot` runs it: it finishes level 1 with the joystick alone in 8 to 20 simulated
 // minutes with the first coin within a minute, two runs with one seed end alike and another
-// seed ends otherwise, a 30-minute soak keeps the books every simulated second, and on level 3
-// it buys the brick cookers and raises the construction site's house before completing.
+// seed ends otherwise, a 30-minute soak keeps the books every simulated second (on level 3's
+// construction site too), and on level 3
+// it buys the brick cookers and raises the construction site's house before completing,
+// paying no pad it only walks past.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +86,16 @@ TEST(Bot, ThirtyMinutesOfTheLevelCycleKeepTheBooks) {
     EXPECT_GE(r.levels.size(), 1u);
 }
 
+TEST(Bot, KeepsTheBooksWhileItRaisesTheHouseOfLevelThree) {
+    // 18 simulated minutes from level 3's start: the house stands and the level is done
+    // before the end, with the bricks in the house counted as boxes the truck brought.
+    const BotGame r = play(1, 5, 0.3, 3);
+    EXPECT_EQ(r.code, 0) << r.errors;
+    ASSERT_GE(r.levels.size(), 1u) << r.errors;
+    EXPECT_EQ(r.levels[0]["level"], 3);
+    EXPECT_EQ(r.levels[0]["house"]["shown"], r.levels[0]["house"]["pieces"]) << r.levels[0].dump();
+}
+
 TEST(Bot, RaisesTheHouseOfLevelThreeAndCompletesIt) {
     const BotGame r = play(1, 3, 0, 3);
     ASSERT_EQ(r.code, 0) << r.errors;
@@ -98,6 +110,10 @@ TEST(Bot, RaisesTheHouseOfLevelThreeAndCompletesIt) {
     ASSERT_TRUE(level.contains("house")) << level.dump();
     EXPECT_GT(level["house"]["pieces"].get<int>(), 20) << level.dump();
     EXPECT_EQ(level["house"]["shown"], level["house"]["pieces"]) << level.dump();
+    // Of the ladders it buys only the player's stack: the trays' and the pile's pads it walks
+    // past stay unpaid.
+    for (const nlohmann::json& u : level["upgrades"])
+        EXPECT_EQ(u["what"].get<std::string>().rfind("PlayerUpgrade", 0), 0u) << level.dump();
     const double seconds = level["seconds"].get<double>();
     EXPECT_GE(seconds, 8 * 60) << level.dump();
     EXPECT_LE(seconds, 20 * 60) << level.dump();

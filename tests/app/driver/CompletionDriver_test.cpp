@@ -56,7 +56,7 @@ class Session {
     std::unique_ptr<app::App> game_;
 };
 
-const int kCosts[] = {160, 150, 170, 150, 60};
+const int kCosts[] = {160, 180, 150, 150, 140};
 
 }  // namespace
 

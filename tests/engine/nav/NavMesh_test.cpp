@@ -209,3 +209,38 @@ TEST(NavMesh, FloorsEnabledOrDisabledRebuildTheMesh) {
     EXPECT_FALSE(s.nav().hasMesh());
     EXPECT_EQ(s.nav().moveAlongSurface({0, 0, 0}, {1, 0, 0}), Vec3(1, 0, 0));
 }
+
+TEST(NavMesh, ObstacleMovedOrTurnedWithItsParentIsCarvedAgain) {
+    // The box is remembered from its transform chain: a change up the chain must show.
+    struct Case {
+        const char* name;
+        Vec3 parentPosition;
+        float parentYaw;
+        Vec3 nowFree, nowCut;  // a point the box left, a point it now covers
+    };
+    const Case cases[] = {
+        {"moved", {-4, 0, -4}, 0, {3, 0, 5}, {-1, 0, 1}},
+        {"turned", {0, 0, 0}, 90, {3, 0, 5}, {5, 0, -3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavScene s;
+        s.floor({0, 0, 0}, 20, 20);
+        s.world.beginConstruction();
+        bh::Object& parent = s.world.createObject("Counter");
+        bh::Object& box = s.world.createObject("Box", &parent);
+        box.localPosition = {3, 0, 4};
+        auto* o = box.addComponent<bh::NavObstacle>();
+        o->size = {1, 1, 3};
+        o->center = {0, 0.5f, 0};
+        s.world.endConstruction(&parent);
+        s.frames(2);
+        ASSERT_FALSE(s.nav().isOnMesh(c.nowFree));
+        ASSERT_TRUE(s.nav().isOnMesh(c.nowCut));
+        parent.localPosition = c.parentPosition;
+        parent.localRotation = bh::Quat::euler({0, c.parentYaw, 0});
+        s.frames(10);
+        EXPECT_TRUE(s.nav().isOnMesh(c.nowFree));
+        EXPECT_FALSE(s.nav().isOnMesh(c.nowCut));
+    }
+}

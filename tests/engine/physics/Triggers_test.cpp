@@ -64,7 +64,7 @@ TEST(Triggers, EnterStayExitAcrossAMovingObject) {
     // The sphere (radius 0.5) crosses the 2 m box in steps of 0.4 m: it overlaps at
     // x = -1.2 .. 1.2, i.e. on steps 5 to 11.
     for (int i = 1; i <= 15; ++i) {
-        player.localPosition.x = -3.2f + 0.4f * static_cast<float>(i);
+        player.localPosition = {-3.2f + 0.4f * static_cast<float>(i), 0, 0};
         stepOnce(w);
         log.push_back("--");
     }

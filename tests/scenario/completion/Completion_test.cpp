@@ -107,9 +107,9 @@ TEST_F(Completion, TheRemainingPriceSurvivesARestartAndGoesWithTheCompletion) {
     start(2);
     const std::string key = LevelComplete_System::remainingCostKey(1);
     EXPECT_FALSE(bh::PlayerPrefs::HasKey(key));
-    // Level 2's price is 150: 60 of it paid, the rest left.
+    // Level 2's price is 180: 60 of it paid, the rest left.
     const int price = level().LevelCompleteCost;
-    ASSERT_EQ(price, 150);
+    ASSERT_EQ(price, 180);
     giveCash(60);
     standOnPad();
     ASSERT_TRUE(
