@@ -313,7 +313,9 @@ TEST_F(HttpClientTest, AClientThatGoesAbandonsItsTransfersAtOnceAndLeavesNoThrea
         bh::HttpRequest stalled = to("/stall");
         stalled.timeoutSeconds = 60;
         client.send(stalled, recordInto(orphan));
-        client.send(to("/ok"), recordInto(orphan));
+        // Another request beside it, which may or may not have ended by the quit.
+        Outcome quick;
+        client.send(to("/ok"), recordInto(quick));
         // In flight: the request reached the server, which holds it.
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (server.requestCount("/stall") < static_cast<size_t>(round + 1) &&
