@@ -13,6 +13,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -315,13 +316,24 @@ struct HttpClient::Impl {
     // requests of a process only).
     std::vector<std::unique_ptr<Transfer>> waiting;
 
-    /// Hands `t` to the transfer thread, starting the thread with the first request.
+    /// Starts the transfer thread with the first request; false when the system has no thread
+    /// to give (the request then fails as a transfer would, instead of throwing at the caller).
+    bool startThread() {
+        if (thread.joinable()) return true;
+        try {
+            thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    /// Hands `t` to the running transfer thread.
     void hand(std::unique_ptr<Transfer> t) {
         {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(t));
         }
-        if (!thread.joinable()) thread = std::thread([this] { run(); });
         curl_multi_wakeup(multi);
     }
 
@@ -538,6 +550,7 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
     // The first requests of a process may come before the certificates are read (some 25 ms
     // from the first client): they wait in the transfer thread, which starts them once the
     // certificates are there. Every later request finds them ready.
+    if (!impl_->startThread()) return refuse(HttpError::Transfer, "no thread for the transfers");
     impl_->hand(std::move(t));
     return id;
 }
