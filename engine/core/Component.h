@@ -49,15 +49,18 @@ class Component : public Tracked {
     virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    // The physics world stops telling a component of trigger contacts it does not handle, the
+    // same way.
+    virtual void OnTriggerEnter(Collider&) { idleHooks_ |= kIdleTriggerEnter; }
+    virtual void OnTriggerStay(Collider&) { idleHooks_ |= kIdleTriggerStay; }
+    virtual void OnTriggerExit(Collider&) { idleHooks_ |= kIdleTriggerExit; }
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
 
   private:
     friend class Object;
     friend class World;
+    friend class Physics;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -65,7 +68,8 @@ class Component : public Tracked {
     bool started_ = false;
     bool destroyPending_ = false;
     static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
-    uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden
+    static constexpr uint8_t kIdleTriggerEnter = 8, kIdleTriggerStay = 16, kIdleTriggerExit = 32;
+    uint8_t idleHooks_ = 0;  // per-frame and trigger hooks found not overridden
     size_t liveIndex_ = 0;   // place in the world's list of every component
     size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // places in its per-frame hook lists
     size_t startIndex_ = SIZE_MAX;  // place in its list of components waiting to start

@@ -146,6 +146,7 @@ void World::endConstruction(Object* root) {
 }
 
 void World::componentAttached(Object& o, Component& c) {
+    ++componentsAttached_;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
     for (int k = 0; k < HookLists; ++k) {

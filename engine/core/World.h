@@ -126,6 +126,9 @@ class World {
     /// The sibling named by one path segment ("Name", or "Name#2" for the second of that name).
     static Object* findAmong(const std::vector<Object*>& siblings, std::string_view segment);
     size_t objectCount() const { return objectCount_; }
+    /// Components attached since the world was made: a change counter for caches of what
+    /// objects carry.
+    uint64_t componentsAttached() const { return componentsAttached_; }
     /// Grows whenever an object may have become pending destruction (destroy(), or a move under
     /// an object pending destruction): a system that keeps objects can skip looking for lost
     /// ones while it stays the same.
@@ -219,6 +222,7 @@ class World {
     int constructing_ = 0;
     std::vector<Ref<Object>> constructed_;  // objects given components inside the open scope
     size_t objectCount_ = 0;
+    uint64_t componentsAttached_ = 0;
     uint64_t destroyRequests_ = 0;
     mutable std::vector<Object*> walkStack_;  // reused by forEachObject
     mutable bool walking_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -49,6 +51,7 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
                      " refused: layers are 0 to 31");
         return;
     }
+    layersChanged_ = true;
     if (collide) {
         layerMatrix_[a] |= 1u << b;
         layerMatrix_[b] |= 1u << a;
@@ -167,6 +170,9 @@ void Physics::removeJoint(Joint& j) {
 }
 
 void Physics::onComponentDestroyed(Component& c) {
+    // Its removal from the object's list follows; the count alone would not see an addition.
+    if (const uint32_t slot = c.object().handleIndex(); slot < receivers_.size())
+        receivers_[slot].stale = true;
     if (auto* col = dynamic_cast<Collider*>(&c)) {
         removeCollider(*col);
         // Exits owed to others about this collider cannot wait for the next step: by then the
@@ -214,6 +220,9 @@ void Physics::refreshEntry(Entry& e) const {
 }
 
 void Physics::compactEntries() {
+    // Places as of the last pair search; entries registered since then have none.
+    for (size_t r = 0; r < entries_.size(); ++r)
+        entries_[r].lastIndex = r < searchedEntries_ ? static_cast<uint32_t>(r) : kNoIndex;
     if (deadEntries_ == 0) return;
     size_t w = 0;
     for (size_t r = 0; r < entries_.size(); ++r) {
@@ -281,11 +290,42 @@ void Physics::moveBodies(float dt) {
         if (e.body >= 0) refreshEntry(e);
 }
 
+bool Physics::wereTouching(uint32_t a, uint32_t b) const {
+    if (a + 1 >= contactStart_.size() || b + 1 >= contactStart_.size()) return false;
+    // Through the shorter of the two lists (a floor touches everything).
+    if (contactStart_[a + 1] - contactStart_[a] > contactStart_[b + 1] - contactStart_[b])
+        std::swap(a, b);
+    for (uint32_t p = contactStart_[a]; p < contactStart_[a + 1]; ++p) {
+        const Contact& ct = contacts_[contactList_[p]];
+        if ((ct.ia == a && ct.ib == b) || (ct.ia == b && ct.ib == a)) return true;
+    }
+    return false;
+}
+
 void Physics::findContacts() {
     next_.clear();
+    pairs_.clear();
     large_.clear();
     const size_t n = entries_.size();
     spans_.resize(n);
+    // A pair of entries that are both as they were at the last search has the same contact as
+    // then: the exact shape test is skipped for it. contacts_ and its index are still the last
+    // search's here.
+    for (Entry& e : entries_) {
+        const Object* bo = e.body >= 0 ? bodies_[e.body].object : nullptr;
+        const uint64_t body = bo ? uint64_t{bo->handleKey()} << 32 | bo->handleGeneration() : 0;
+        e.unchanged = !layersChanged_ && e.lastIndex != kNoIndex && e.lastBody == body &&
+                      e.lastLayer == e.layer && e.lastTrigger == e.trigger &&
+                      e.lastShape.type == e.shape.type &&
+                      std::memcmp(&e.lastShape.center, &e.shape.center,
+                                  sizeof(Shape) - offsetof(Shape, center)) == 0;
+        e.lastShape = e.shape;
+        e.lastBody = body;
+        e.lastLayer = e.layer;
+        e.lastTrigger = e.trigger;
+    }
+    layersChanged_ = false;
+    searchedEntries_ = n;
     if (n < 2) return;
 
     // A uniform grid over x and z, sized to the colliders this step: each collider goes into
@@ -359,12 +399,11 @@ void Physics::findContacts() {
         if (a.object == b.object || (a.body >= 0 && a.body == b.body)) return;
         if (!a.box.overlaps(b.box)) return;
         if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) return;
-        if (!overlap(a.shape, b.shape)) return;
-        const bool aFirst = a.serial < b.serial;
-        const Entry& lo = aFirst ? a : b;
-        const Entry& hi = aFirst ? b : a;
-        next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
-                                bodyObject(hi), aFirst ? ia : ib, aFirst ? ib : ia, false});
+        if (a.unchanged && b.unchanged ? !wereTouching(a.lastIndex, b.lastIndex)
+                                       : !overlap(a.shape, b.shape))
+            return;
+        // Entries are in registration order, so the lower index is the lower serial.
+        pairs_.push_back(ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia));
     };
 
     for (int z = 0; z < nz; ++z) {
@@ -392,9 +431,16 @@ void Physics::findContacts() {
             testPair(ia, ib);
         }
     }
-    std::sort(next_.begin(), next_.end(), [](const Contact& x, const Contact& y) {
-        return contactLess(x.sa, x.sb, y.sa, y.sb);
-    });
+    // Sorted by (lower, higher) entry index, which is the order of their serials.
+    std::sort(pairs_.begin(), pairs_.end());
+    for (const uint64_t pair : pairs_) {
+        const auto ia = static_cast<uint32_t>(pair >> 32);
+        const auto ib = static_cast<uint32_t>(pair);
+        const Entry& lo = entries_[ia];
+        const Entry& hi = entries_[ib];
+        next_.push_back(Contact{lo.serial, hi.serial, lo.collider, hi.collider, bodyObject(lo),
+                                bodyObject(hi), ia, ib, false});
+    }
 }
 
 void Physics::diffContacts() {
@@ -446,6 +492,7 @@ void Physics::step(float dt) {
         return;
     }
     stepping_ = true;
+    ++steps_;
     refreshAll();
     moveBodies(dt);
     findContacts();
@@ -462,9 +509,38 @@ void Physics::step(float dt) {
 void Physics::dispatch(const std::vector<Event>& events) {
     for (size_t i = 0; i < events.size(); ++i) {
         const Event& ev = events[i];
-        if (ev.toA) deliver(ev.kind, ev.c.a, ev.c.sa, ev.c.aBody, ev.c.b);
-        if (ev.toB) deliver(ev.kind, ev.c.b, ev.c.sb, ev.c.bBody, ev.c.a);
+        // Most parties of a lasting contact handle no stays: they are skipped without a look-up.
+        // The second party is asked after the first one's callbacks have run.
+        const bool stay = ev.kind == Kind::Stay;
+        if (ev.toA && (!stay || wantsStay(ev.c.ia, ev.c.aBody)))
+            deliver(ev.kind, ev.c.a, ev.c.sa, ev.c.aBody, ev.c.b);
+        if (ev.toB && (!stay || wantsStay(ev.c.ib, ev.c.bBody)))
+            deliver(ev.kind, ev.c.b, ev.c.sb, ev.c.bBody, ev.c.a);
     }
+}
+
+bool Physics::wantsStay(uint32_t entry, const Ref<Object>& bodyObject) {
+    // The entries of this step's contacts are still where they were found (nothing is compacted
+    // before the next step), and lastBody is their body of this step. The answer holds until a
+    // component is attached anywhere (a callback may add a handler) or a receiver list is
+    // rebuilt with other kinds; handlers that go or are disabled are skipped on delivery.
+    Entry& e = entries_[entry];
+    const uint64_t attached = world_.componentsAttached();
+    if (e.stayAttached == attached && e.stayVersion == receiversVersion_ &&
+        e.stayBody == e.lastBody)
+        return e.stayWanted;
+    bool wanted = false;
+    if (Collider* c = e.collider) {  // null: it left since, and is told nothing
+        wanted = receiversOf(c->object()).kinds & Component::kIdleTriggerStay;
+        if (Object* b = bodyObject.get(); !wanted && b)
+            wanted = receiversOf(*b).kinds & Component::kIdleTriggerStay;
+    }
+    e.stayWanted = wanted;
+    // Read after the look-ups, which may have rebuilt a list.
+    e.stayAttached = attached;
+    e.stayVersion = receiversVersion_;
+    e.stayBody = e.lastBody;
+    return wanted;
 }
 
 void Physics::deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
@@ -480,16 +556,67 @@ void Physics::deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receive
     deliverTo(bodyObject, kind, other);
 }
 
+Physics::Receivers& Physics::receiversOf(Object& o) {
+    const uint32_t slot = o.handleIndex();
+    if (slot >= receivers_.size()) receivers_.resize(slot + 1);
+    Receivers& r = receivers_[slot];
+    const auto& comps = o.components();
+    if (!r.stale && r.generation == o.handleGeneration() && r.componentCount == comps.size())
+        return r;
+    // Answers kept about this object (Entry::stayWanted) are only out of date when its own list
+    // comes out different; a new object in the slot has a handle no answer was kept for.
+    const bool sameObject = r.generation == o.handleGeneration();
+    const uint8_t before = r.kinds;
+    r.stale = false;
+    r.generation = o.handleGeneration();
+    r.componentCount = static_cast<uint32_t>(comps.size());
+    ++r.build;
+    r.kinds = 0;
+    r.count = 0;
+    r.overflow = false;
+    constexpr uint8_t kTriggerBits =
+        Component::kIdleTriggerEnter | Component::kIdleTriggerStay | Component::kIdleTriggerExit;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        const auto kinds = static_cast<uint8_t>(~c->idleHooks_ & kTriggerBits);
+        if (!kinds) continue;
+        if (r.count < kInlineReceivers)
+            r.list[r.count++] = Receiver{c, static_cast<uint32_t>(i), kinds};
+        else
+            r.overflow = true;
+        r.kinds |= kinds;
+    }
+    if (sameObject && r.kinds != before) ++receiversVersion_;
+    return r;
+}
+
+void Physics::onObjectDestroyed(Object& o) {
+    if (o.handleIndex() < receivers_.size()) receivers_[o.handleIndex()].stale = true;
+}
+
 void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other) {
     Object* o = target.get();
     Collider* oc = other.get();
     if (!o || !oc || !o->scene() || !o->scene()->isLoaded()) return;
+    const uint8_t bit = kind == Kind::Enter  ? Component::kIdleTriggerEnter
+                        : kind == Kind::Stay ? Component::kIdleTriggerStay
+                                             : Component::kIdleTriggerExit;
+    const uint32_t slot = o->handleIndex();
+    const Receivers* r = &receiversOf(*o);
+    if (!(r->kinds & bit)) return;
+    const uint32_t build = r->build;
+    const size_t count = r->componentCount;
+    if (r->overflow) {
+        receivers_[slot].stale = true;
+        deliverByIndex(target, kind, other, 0, count);
+        return;
+    }
+    bool learnt = false;  // a component's base hook ran: the list can shrink
     // Components added by a callback wait for the next event.
-    const size_t n = o->components().size();
-    for (size_t i = 0; i < n; ++i) {
-        const auto& comps = o->components();
-        if (i >= comps.size()) return;
-        Component* c = comps[i].get();
+    for (size_t k = 0; k < r->count; ++k) {
+        const Receiver rec = r->list[k];
+        if (!(rec.kinds & bit)) continue;
+        Component* c = rec.component;
         if (!c->isActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Enter:
@@ -506,6 +633,40 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
         o = target.get();
         oc = other.get();
         if (!o || !oc) return;
+        r = &receivers_[slot];
+        if (r->build != build || r->stale || r->generation != o->handleGeneration() ||
+            r->componentCount != o->components().size()) {
+            // It changed this object's components: go on as the plain walk would.
+            deliverByIndex(target, kind, other, rec.index + 1, count);
+            return;
+        }
+        learnt = learnt || (c->idleHooks_ & bit);
+    }
+    if (learnt) receivers_[slot].stale = true;
+}
+
+void Physics::deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
+                             size_t from, size_t count) {
+    Object* o = target.get();
+    Collider* oc = other.get();
+    for (size_t i = from; o && oc && i < count; ++i) {
+        const auto& comps = o->components();
+        if (i >= comps.size()) return;
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        switch (kind) {
+            case Kind::Enter:
+                c->OnTriggerEnter(*oc);
+                break;
+            case Kind::Stay:
+                c->OnTriggerStay(*oc);
+                break;
+            case Kind::Exit:
+                c->OnTriggerExit(*oc);
+                break;
+        }
+        o = target.get();
+        oc = other.get();
     }
 }
 

@@ -82,6 +82,7 @@ class Physics : public WorldSystem {
     void removeJoint(Joint& j);
 
     void onComponentDestroyed(Component& c) override;
+    void onObjectDestroyed(Object& o) override;
 
   private:
     struct Entry {
@@ -93,7 +94,21 @@ class Physics : public WorldSystem {
         int body = -1;  // index in bodies_, valid during a step
         int layer = 0;
         bool trigger = false;
+        // Whether its object or its body's object may handle OnTriggerStay, as found when
+        // stayAttached components had been attached in the world, the receiver lists were at
+        // stayVersion and its body was stayBody (see lastBody).
+        bool stayWanted = false;
+        uint64_t stayAttached = ~uint64_t{0}, stayVersion = 0, stayBody = 0;
+        // What the last pair search saw of it (its place then, or kNoIndex when it was not
+        // registered), and whether everything a pair test reads is the same now.
+        uint32_t lastIndex = kNoIndex;
+        bool unchanged = false;
+        Shape lastShape;
+        uint64_t lastBody = 0;  // the body object's handle key and generation, 0 for none
+        int lastLayer = 0;
+        bool lastTrigger = false;
     };
+    static constexpr uint32_t kNoIndex = 0xffffffffu;
     struct Span {  // grid cells an entry's bounds cover this step
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
         bool large = false;
@@ -131,10 +146,17 @@ class Physics : public WorldSystem {
     void findContacts();
     void diffContacts();
     void dispatch(const std::vector<Event>& events);
+    bool wantsStay(uint32_t entry, const Ref<Object>& bodyObject);
     void deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
                  const Ref<Object>& bodyObject, const Ref<Collider>& other);
     void deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other);
+    /// The plain walk over `target`'s components [from, count): what deliverTo falls back to
+    /// when a callback changes the components of the object it is telling.
+    void deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
+                        size_t from, size_t count);
     void compactEntries();
+    /// Whether entries `a` and `b` (indices of the last pair search) were in contact then.
+    bool wereTouching(uint32_t a, uint32_t b) const;
     void indexContacts();
     static int clampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
 
@@ -154,13 +176,43 @@ class Physics : public WorldSystem {
     size_t liveContacts_ = 0;             // those not gone
     std::vector<uint32_t> contactStart_;  // per entry, first index in contactList_ (+ end)
     std::vector<uint32_t> contactList_;   // indices into contacts_, grouped by entry
+    std::vector<uint64_t> pairs_;         // this step's contacts: lower entry index << 32 | higher
     std::vector<Contact> next_;
     std::vector<Event> events_;
+    // The components of an object that may handle trigger callbacks, in component order: all
+    // but those whose base hooks have run (Component's idle bits). Kept per object handle slot;
+    // valid while the slot's generation and the object's component count are those it was built
+    // for and it is not marked stale. A destroyed component or object marks it (its removal could
+    // hide an addition), as does a base hook found out on delivery.
+    // An object with more than kInlineReceivers of them is walked in full (and its list built
+    // again at its next event, when its components' base hooks may have been found out).
+    static constexpr int kInlineReceivers = 3;
+    struct Receiver {
+        Component* component;
+        uint32_t index;  // in the object's component list
+        uint8_t kinds;   // a bit per Kind it may handle
+    };
+    struct Receivers {
+        uint32_t generation = 0;  // the object's handle generation when built
+        bool stale = true;        // to be built again at the next look-up
+        uint32_t componentCount = 0;
+        uint32_t build = 0;  // counts rebuilds, so a walk notices one made under it
+        uint8_t kinds = 0;   // union of the list's
+        uint8_t count = 0;   // in list
+        bool overflow = false;
+        Receiver list[kInlineReceivers];
+    };
+    Receivers& receiversOf(Object& o);
+    std::vector<Receivers> receivers_;
+    uint64_t receiversVersion_ = 1;  // moves when a rebuilt list handles other kinds than before
     // Exits owed to the remaining party of a contact whose other party left. Appended to
     // between steps and consumed by the next one; each generation is one such period.
     std::vector<Event> departed_;
     uint64_t departedGeneration_ = 1;
     uint64_t nextSerial_ = 1;
+    uint64_t steps_ = 0;
+    size_t searchedEntries_ = 0;  // entries_.size() at the last pair search
+    bool layersChanged_ = true;   // the layer matrix changed since the last pair search
     bool stepping_ = false;
 };
 

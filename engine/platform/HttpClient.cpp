@@ -6,11 +6,15 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -97,10 +101,9 @@ bool isInvalidDomain(std::string host) {
 }
 
 // The system's trusted certificates, read once per process on a thread of its own. libcurl
-// would read the whole bundle (some 150 certificates, tens of milliseconds) inside
-// curl_multi_perform, on the main thread, at every TLS handshake: a hitch in the frame each
-// time the configuration or an analytics batch is fetched. The store is built once, then only
-// read, and only by the main thread's handshakes.
+// would read the whole bundle (some 150 certificates, tens of milliseconds) at every TLS
+// handshake. The store is built once, then only read, by the clients' transfer threads'
+// handshakes (X509_STORE look-ups are safe from several threads).
 class SystemTrust {
   public:
     static SystemTrust& get() {
@@ -109,23 +112,29 @@ class SystemTrust {
     }
     /// Blocks until the store is read (at once when it is).
     void wait() {
+        std::lock_guard lock(mutex_);
         if (loading_.valid()) loading_.wait();
     }
     /// Blocks up to `milliseconds` for the store (tests and tools; never the frame loop).
     void waitFor(int milliseconds) {
-        if (loading_.valid()) loading_.wait_for(std::chrono::milliseconds(milliseconds));
+        std::shared_future<X509_STORE*> loading;
+        {
+            std::lock_guard lock(mutex_);
+            if (!loading_.valid()) return;
+            loading = loading_;
+        }
+        loading.wait_for(std::chrono::milliseconds(milliseconds));
     }
     /// The store, or nullptr while it is still being read (or when it could not be made).
     X509_STORE* ready() {
-        if (!store_ && loading_.valid() &&
-            loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            store_ = loading_.get();
-        return store_;
+        std::lock_guard lock(mutex_);
+        return readyLocked();
     }
     /// Whether the reading has ended, with a store or without one. Tests may hold it back.
     bool settled() {
         if (held_) return false;
-        ready();
+        std::lock_guard lock(mutex_);
+        readyLocked();
         return !loading_.valid();
     }
     void hold(bool held) { held_ = held; }
@@ -145,33 +154,43 @@ class SystemTrust {
             curl_easy_cleanup(e);
         }
         loading_ = std::async(std::launch::async, [file, path = path_]() -> X509_STORE* {
-            X509_STORE* store = X509_STORE_new();
-            if (!store) return nullptr;
-            if (!file.empty()) X509_STORE_load_file(store, file.c_str());
-            // The folder is searched certificate by certificate during a handshake, which is
-            // cheap; only its look-up is set up here.
-            if (!path.empty()) X509_STORE_load_path(store, path.c_str());
-            ERR_clear_error();  // a missing bundle or folder leaves fewer certificates trusted
-            return store;
-        });
+                       X509_STORE* store = X509_STORE_new();
+                       if (!store) return nullptr;
+                       if (!file.empty()) X509_STORE_load_file(store, file.c_str());
+                       // The folder is searched certificate by certificate during a handshake,
+                       // which is cheap; only its look-up is set up here.
+                       if (!path.empty()) X509_STORE_load_path(store, path.c_str());
+                       ERR_clear_error();  // a missing bundle or folder leaves fewer trusted
+                       return store;
+                   }).share();
     }
     ~SystemTrust() {
         wait();  // a process that ends at once still has the reader running
         if (X509_STORE* s = ready()) X509_STORE_free(s);
     }
+    X509_STORE* readyLocked() {
+        if (!store_ && loading_.valid() &&
+            loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            store_ = loading_.get();
+            loading_ = {};
+        }
+        return store_;
+    }
 
-    std::future<X509_STORE*> loading_;
+    std::mutex mutex_;
+    std::shared_future<X509_STORE*> loading_;
     X509_STORE* store_ = nullptr;
     std::string path_;
-    bool held_ = false;
+    std::atomic<bool> held_ = false;
 };
 
 }  // namespace
 
+// One request. Made by send() on the main thread, then the transfer thread's alone until its
+// outcome is known and its libcurl handle freed, then the main thread's again.
 struct HttpClient::Transfer {
     RequestId id = 0;
     HttpRequest request;
-    Callback done;
     HttpResponse response;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -179,11 +198,17 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
     bool caFileUnreadable = false;
-    bool cancelled = false;
 
-    ~Transfer() {
+    ~Transfer() { release(); }
+    void release() {
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
+        easy = nullptr;
+        headers = nullptr;
+    }
+    void fail(HttpError e, const std::string& text) {
+        response.error = e;
+        response.errorText = std::string(toString(e)) + ": " + text;
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -268,47 +293,168 @@ struct HttpClient::Transfer {
 };
 
 struct HttpClient::Impl {
-    CURLM* multi = nullptr;
+    // The main thread's alone.
     RequestId nextId = 1;
-    std::map<RequestId, std::unique_ptr<Transfer>> running;  // in libcurl's hands
-    std::vector<std::unique_ptr<Transfer>> ready;            // outcome known, callback not run
-    // Made, waiting for the system's certificates before they go to libcurl (the first
-    // requests of a process only).
-    std::vector<std::unique_ptr<Transfer>> waitingForTrust;
+    std::map<RequestId, Callback> open;              // callback not run yet, not cancelled
+    std::vector<std::unique_ptr<Transfer>> refused;  // refused at send(), told at the next poll
     bool polling = false;
 
-    /// Hands `t` to libcurl, or, when it refuses, makes it a ready failure.
-    void start(std::unique_ptr<Transfer> t) {
-        if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-            t->response.error = HttpError::Transfer;
-            t->response.errorText =
-                std::string(toString(HttpError::Transfer)) + ": libcurl refused the request";
-            ready.push_back(std::move(t));
-            return;
+    // Shared with the transfer thread, under `mutex`.
+    std::mutex mutex;
+    std::condition_variable finishedOne;
+    std::vector<std::unique_ptr<Transfer>> incoming;  // sent, not yet taken by the thread
+    std::vector<RequestId> cancelled;                 // to drop, wherever the thread has them
+    std::vector<std::unique_ptr<Transfer>> finished;  // outcome known, handle freed
+    bool stopping = false;
+
+    // The transfer thread's alone (the multi handle is made before it starts; libcurl lets any
+    // thread wake it).
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::map<RequestId, std::unique_ptr<Transfer>> running;  // in libcurl's hands
+    // Made, waiting for the system's certificates before they go to libcurl (the first
+    // requests of a process only).
+    std::vector<std::unique_ptr<Transfer>> waiting;
+
+    /// Starts the transfer thread with the first request; false when the system has no thread
+    /// to give (the request then fails as a transfer would, instead of throwing at the caller).
+    bool startThread() {
+        if (thread.joinable()) return true;
+        try {
+            thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
         }
-        const RequestId id = t->id;
-        running.emplace(id, std::move(t));
+        return true;
     }
+
+    /// Hands `t` to the running transfer thread.
+    void hand(std::unique_ptr<Transfer> t) {
+        {
+            std::lock_guard lock(mutex);
+            incoming.push_back(std::move(t));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        if (multi) curl_multi_wakeup(multi);
+        if (thread.joinable()) thread.join();
+    }
+
+    // The transfer thread: takes new requests and cancellations, moves the transfers on, hands
+    // back the ended ones, and sleeps in libcurl until a socket, one of libcurl's timers or the
+    // main thread wakes it. Nothing here touches the world or runs a callback.
+    void run() {
+        std::vector<std::unique_ptr<Transfer>> ended;
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> taken;
+            std::vector<RequestId> drop;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                taken = std::move(incoming);
+                incoming.clear();
+                drop = std::move(cancelled);
+                cancelled.clear();
+            }
+            for (auto& t : taken) waiting.push_back(std::move(t));
+            for (RequestId id : drop) {
+                std::erase_if(waiting, [id](auto& t) { return t->id == id; });
+                if (auto it = running.find(id); it != running.end()) {
+                    curl_multi_remove_handle(multi, it->second->easy);
+                    running.erase(it);
+                }
+            }
+            startWaiting(ended);
+            if (!running.empty()) {
+                int stillRunning = 0;
+                curl_multi_perform(multi, &stillRunning);
+                int left = 0;
+                while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+                    if (msg->msg != CURLMSG_DONE) continue;
+                    Transfer* t = nullptr;
+                    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                    auto it = t ? running.find(t->id) : running.end();
+                    if (it == running.end()) continue;
+                    const CURLcode code = msg->data.result;
+                    curl_multi_remove_handle(multi, t->easy);
+                    finish(*t, code);
+                    ended.push_back(std::move(it->second));
+                    running.erase(it);
+                }
+            }
+            if (!ended.empty()) {
+                {
+                    std::lock_guard lock(mutex);
+                    for (auto& t : ended) finished.push_back(std::move(t));
+                }
+                ended.clear();
+                finishedOne.notify_all();
+            }
+            // Requests waiting for the certificates look again every 10 ms; otherwise libcurl
+            // wakes for its own time-outs, a socket, or wakeup().
+            curl_multi_poll(multi, nullptr, 0, waiting.empty() ? 1000 : 10, nullptr);
+        }
+        // Quitting: whatever is in flight is abandoned (CURLOPT_QUICK_EXIT: a name look-up
+        // under way is left to end by itself rather than waited for).
+        for (auto& [id, t] : running) curl_multi_remove_handle(multi, t->easy);
+        running.clear();
+        waiting.clear();
+    }
+
     /// Starts the waiting requests once the certificates are read; fails those whose time-out
     /// passed first.
-    void startWaiting() {
-        if (waitingForTrust.empty()) return;
+    void startWaiting(std::vector<std::unique_ptr<Transfer>>& ended) {
+        if (waiting.empty()) return;
         const bool trusted = SystemTrust::get().settled();
-        std::vector<std::unique_ptr<Transfer>> waiting = std::move(waitingForTrust);
-        waitingForTrust.clear();
+        std::vector<std::unique_ptr<Transfer>> still;
         for (auto& t : waiting) {
             if (trusted) {
-                start(std::move(t));
+                if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                    t->release();
+                    t->fail(HttpError::Transfer, "libcurl refused the request");
+                    ended.push_back(std::move(t));
+                    continue;
+                }
+                const RequestId id = t->id;
+                running.emplace(id, std::move(t));
             } else if (std::chrono::duration<double>(Clock::now() - t->started).count() >=
                        t->request.timeoutSeconds) {
-                t->response.error = HttpError::Timeout;
-                t->response.errorText = std::string(toString(HttpError::Timeout)) +
-                                        ": the system's certificates were still being read";
-                ready.push_back(std::move(t));
+                t->release();
+                t->fail(HttpError::Timeout, "the system's certificates were still being read");
+                ended.push_back(std::move(t));
             } else {
-                waitingForTrust.push_back(std::move(t));
+                still.push_back(std::move(t));
             }
         }
+        waiting = std::move(still);
+    }
+
+    /// The outcome of an ended transfer; frees its libcurl handle, so that the main thread
+    /// gets plain data.
+    static void finish(Transfer& t, CURLcode code) {
+        HttpResponse& r = t.response;
+        r.error = t.errorFor(code);
+        if (code == CURLE_OK) {
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+            char* type = nullptr;
+            if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+                r.contentType = type;
+        } else {
+            r.body.clear();
+            std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+            if (t.caFileUnreadable) detail = "cannot read the trusted-certificate file";
+            if (r.error == HttpError::TooLarge)
+                detail = "the answer is larger than " + std::to_string(t.request.maxBodyBytes) +
+                         " bytes";
+            r.errorText = std::string(toString(r.error)) + ": " + detail;
+        }
+        t.release();
     }
 };
 
@@ -321,11 +467,11 @@ HttpClient::HttpClient(World& world) : impl_(std::make_unique<Impl>()) {
 }
 
 HttpClient::~HttpClient() {
-    for (auto& [id, t] : impl_->running)
-        if (impl_->multi && t->easy) curl_multi_remove_handle(impl_->multi, t->easy);
-    impl_->running.clear();
-    impl_->ready.clear();
-    impl_->waitingForTrust.clear();
+    impl_->stop();
+    // What the thread never took still holds its libcurl handle; nothing uses the multi now.
+    impl_->incoming.clear();
+    impl_->finished.clear();
+    impl_->refused.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
@@ -333,15 +479,15 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
     auto t = std::make_unique<Transfer>();
     t->id = impl_->nextId++;
     t->request = std::move(request);
-    t->done = std::move(done);
     t->started = Clock::now();
     if (t->request.caFile.empty()) t->request.caFile = extraCaFile_;
     const RequestId id = t->id;
+    impl_->open.emplace(id, std::move(done));
 
     auto refuse = [&](HttpError e, std::string text) {
-        t->response.error = e;
-        t->response.errorText = std::string(toString(e)) + ": " + text;
-        impl_->ready.push_back(std::move(t));
+        t->release();
+        t->fail(e, text);
+        impl_->refused.push_back(std::move(t));
         return id;
     };
     std::string scheme, host;
@@ -365,6 +511,11 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // No signals from libcurl's time-outs: it runs on a thread of the client's own.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A request dropped while its host name is being looked up (a cancel, the client going)
+    // leaves the look-up's thread to end by itself instead of waiting for it.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     const long total = milliseconds(t->request.timeoutSeconds);
     const long connect = t->request.connectTimeoutSeconds > 0
                              ? std::min(milliseconds(t->request.connectTimeoutSeconds), total)
@@ -397,110 +548,56 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Callback done) {
         curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     }
     // The first requests of a process may come before the certificates are read (some 25 ms
-    // from the first client): they wait in the client, and the next polls start them, so the
-    // frame that sends never waits for the disk. Every later request finds them ready.
-    if (!impl_->waitingForTrust.empty() || !SystemTrust::get().settled()) {
-        impl_->waitingForTrust.push_back(std::move(t));
-        return id;
-    }
-    impl_->start(std::move(t));
+    // from the first client): they wait in the transfer thread, which starts them once the
+    // certificates are there. Every later request finds them ready.
+    if (!impl_->startThread()) return refuse(HttpError::Transfer, "no thread for the transfers");
+    impl_->hand(std::move(t));
     return id;
 }
 
 bool HttpClient::cancel(RequestId id) {
-    auto& waiting = impl_->waitingForTrust;
-    if (auto it =
-            std::find_if(waiting.begin(), waiting.end(), [id](auto& t) { return t->id == id; });
-        it != waiting.end()) {
-        waiting.erase(it);
-        return true;
+    if (impl_->open.erase(id) == 0) return false;
+    if (std::erase_if(impl_->refused, [id](auto& t) { return t->id == id; }) > 0) return true;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->cancelled.push_back(id);
     }
-    if (auto it = impl_->running.find(id); it != impl_->running.end()) {
-        curl_multi_remove_handle(impl_->multi, it->second->easy);
-        impl_->running.erase(it);
-        return true;
-    }
-    for (auto& t : impl_->ready)
-        if (t && t->id == id && !t->cancelled) {
-            t->cancelled = true;
-            return true;
-        }
-    return false;
+    if (impl_->multi) curl_multi_wakeup(impl_->multi);
+    return true;
 }
 
 size_t HttpClient::pendingCount() const {
-    size_t n = impl_->running.size() + impl_->waitingForTrust.size();
-    for (auto& t : impl_->ready)
-        if (t && !t->cancelled) ++n;
-    return n;
-}
-
-void HttpClient::finish(Transfer& t, int curlCode) {
-    const CURLcode code = static_cast<CURLcode>(curlCode);
-    HttpResponse& r = t.response;
-    r.error = t.errorFor(code);
-    if (code == CURLE_OK) {
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-        char* type = nullptr;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
-            r.contentType = type;
-    } else {
-        r.body.clear();
-        std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
-        if (t.caFileUnreadable) detail = "cannot read the trusted-certificate file";
-        if (r.error == HttpError::TooLarge)
-            detail =
-                "the answer is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";
-        r.errorText = std::string(toString(r.error)) + ": " + detail;
-    }
+    return impl_->open.size();
 }
 
 void HttpClient::poll() {
     if (impl_->polling) return;
     impl_->polling = true;
-    impl_->startWaiting();
-    if (!impl_->running.empty()) {
-        int stillRunning = 0;
-        curl_multi_perform(impl_->multi, &stillRunning);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            auto it = t ? impl_->running.find(t->id) : impl_->running.end();
-            if (it == impl_->running.end()) continue;
-            finish(*t, msg->data.result);
-            curl_multi_remove_handle(impl_->multi, t->easy);
-            impl_->ready.push_back(std::move(it->second));
-            impl_->running.erase(it);
-        }
+    std::vector<std::unique_ptr<Transfer>> ready = std::move(impl_->refused);
+    impl_->refused.clear();
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (auto& t : impl_->finished) ready.push_back(std::move(t));
+        impl_->finished.clear();
     }
-    // Callbacks may send (their requests wait for the next poll) or cancel ready ones.
-    std::vector<std::unique_ptr<Transfer>> ready = std::move(impl_->ready);
-    impl_->ready.clear();
     std::sort(ready.begin(), ready.end(), [](auto& a, auto& b) { return a->id < b->id; });
-    // Kept in impl_->ready while they run, so that cancel() can still reach the later ones.
-    for (auto& t : ready) impl_->ready.push_back(std::move(t));
-    const size_t count = impl_->ready.size();
-    std::vector<std::unique_ptr<Transfer>> later;
-    for (size_t i = 0; i < impl_->ready.size(); ++i) {
-        if (i >= count) {
-            later.push_back(std::move(impl_->ready[i]));
-            continue;
-        }
-        Transfer* t = impl_->ready[i].get();
-        if (t->cancelled || !t->done) continue;
+    // A callback may send (its request is told at a later poll) or cancel one of the later
+    // ones here, which then is no longer open and is skipped.
+    for (auto& t : ready) {
+        auto it = impl_->open.find(t->id);
+        if (it == impl_->open.end()) continue;  // cancelled
+        Callback done = std::move(it->second);
+        impl_->open.erase(it);
+        if (!done) continue;
         t->response.seconds = std::chrono::duration<double>(Clock::now() - t->started).count();
-        t->cancelled = true;  // delivered: cancel() no longer finds it
         try {
-            t->done(std::move(t->response));
+            done(std::move(t->response));
         } catch (const std::exception& e) {
             Log::error(std::string("HTTP: a request's callback failed: ") + e.what());
         } catch (...) {
             Log::error("HTTP: a request's callback failed");
         }
     }
-    impl_->ready = std::move(later);
     impl_->polling = false;
 }
 
@@ -509,14 +606,16 @@ void HttpClient::holdSystemTrustForTests(bool held) {
 }
 
 void HttpClient::wait(int milliseconds) {
-    if (!impl_->waitingForTrust.empty()) {
+    if (!impl_->refused.empty() || impl_->open.empty()) return;
+    if (!SystemTrust::get().settled()) {
         // Reading the certificates is the process starting, not the network: a run that steps
         // simulated time should not see it span simulated seconds.
         SystemTrust::get().waitFor(std::max(milliseconds, kTrustWaitMs));
         return;
     }
-    if (impl_->running.empty() || !impl_->multi) return;
-    curl_multi_poll(impl_->multi, nullptr, 0, std::max(milliseconds, 0), nullptr);
+    std::unique_lock lock(impl_->mutex);
+    impl_->finishedOne.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)),
+                                [this] { return !impl_->finished.empty(); });
 }
 
 }  // namespace bh

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP requests over libcurl's multi interface, driven by the main loop. A world system:
+// HTTP requests over libcurl's multi interface, on a thread of the client's own. A world system:
 //
 //   bh::HttpRequest req;
 //   req.url = "https://example.org/config.json";
@@ -9,13 +9,18 @@
 //       if (r.ok()) use(r.body); else bh::Log::warning(r.errorText);
 //   });
 //
-// Threads: send() only queues. Every frame, early in the Input phase, poll() lets libcurl move
-// the transfers on without blocking and runs the callbacks of those that ended, on the main
-// thread. The system's trusted certificates are read once per process, on a thread of their
-// own; requests sent before that ends wait in the client, and a later poll starts them. No other
-// thread ever sees the world (libcurl's own name-resolver thread sees only libcurl). A callback may
-// send, cancel or load scenes; one that throws is logged and the others still run. Requests still
-// open when the client goes (with its world) are dropped without a callback.
+// Threads: send() checks the URL, makes the request and hands it to the client's transfer
+// thread (started with the first request), which runs every transfer, TLS handshakes included,
+// and sleeps in libcurl between them. Every frame, early in the Input phase, poll() takes the
+// outcomes that thread handed back and runs their callbacks, on the main thread, in the order
+// the requests were sent; a frame pays only for taking them (microseconds), never for the
+// network. The transfer thread sees requests and their outcomes only, never the world or a
+// callback (libcurl's own name-resolver threads see only libcurl). The system's trusted
+// certificates are read once per process, on a thread of their own; requests sent before that
+// ends wait in the transfer thread. A callback may send, cancel or load scenes; one that throws
+// is logged and the others still run. Requests still open when the client goes (with its world)
+// are dropped without a callback: the client wakes its thread, which abandons the transfers in
+// flight at once (a name look-up under way is left to end by itself), and joins it.
 //
 // Time-outs are wall-clock (libcurl's), not the world's clock: a headless run that steps
 // simulated time faster than real time still waits real seconds for the network.
@@ -50,10 +55,11 @@ class HttpClient : public WorldSystem {
     /// Requests whose callback has not run yet.
     size_t pendingCount() const;
 
-    /// Moves the transfers on and runs the callbacks of those that ended. The frame loop calls
-    /// it; tests and tools without a frame loop may call it themselves.
+    /// Runs the callbacks of the requests that ended since the last poll (never waits). The
+    /// frame loop calls it; tests and tools without a frame loop may call it themselves.
     void poll();
-    /// Blocks up to `milliseconds` for network activity (tests and tools; never the frame loop).
+    /// Blocks up to `milliseconds` until a request has ended (tests and tools; never the frame
+    /// loop).
     /// While requests wait for the system's certificates it waits for those instead, up to 10 s,
     /// so a run that steps simulated time sees its first requests go out as later ones do.
     void wait(int milliseconds);
@@ -71,7 +77,6 @@ class HttpClient : public WorldSystem {
   private:
     struct Transfer;
     struct Impl;
-    void finish(Transfer& t, int curlCode);
     std::unique_ptr<Impl> impl_;
     std::string extraCaFile_;
 };

@@ -13,18 +13,42 @@
 namespace bh {
 
 namespace {
+/// The components of a UI object that the layout reads, found in one pass over its list: the
+/// first RectTransform, the first CanvasGroup (enabled or not) and the first enabled graphic.
+struct UIParts {
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    UIGraphic* graphic = nullptr;
+};
+
+UIParts partsOf(const Object& o) {
+    UIParts p;
+    for (const auto& comp : o.components()) {
+        Component* c = comp.get();
+        if (!p.rect)
+            if (auto* rt = detail::componentCast<RectTransform>(c)) {
+                p.rect = rt;
+                continue;
+            }
+        if (!p.group)
+            if (auto* g = detail::componentCast<CanvasGroup>(c)) {
+                p.group = g;
+                continue;
+            }
+        if (!p.graphic)
+            if (auto* gr = detail::componentCast<UIGraphic>(c); gr && gr->enabled()) p.graphic = gr;
+    }
+    return p;
+}
+
 /// The layout record of one UI object: its rectangle, its first enabled graphic and the state
 /// its canvas groups leave it in.
-UIElement elementOf(Object& o, RectTransform& rt, float alpha, bool interactable, bool blocks,
+UIElement elementOf(Object& o, const UIParts& parts, float alpha, bool interactable, bool blocks,
                     int depth) {
     UIElement e;
     e.object = &o;
-    e.rect = &rt;
-    for (auto& comp : o.components())
-        if (auto* gr = dynamic_cast<UIGraphic*>(comp.get()); gr && gr->enabled()) {
-            e.graphic = gr;
-            break;
-        }
+    e.rect = parts.rect;
+    e.graphic = parts.graphic;
     e.alpha = alpha;
     e.interactable = interactable;
     e.blocksRaycasts = blocks;
@@ -70,14 +94,23 @@ void UISystem::layout() {
     ++stamp_;
     screenCanvases_.clear();
     worldCanvases_.clear();
+    // A canvas inside another one is laid out and drawn as part of it: one whose ancestor's first
+    // Canvas is active and enabled. Such a canvas is on the list, so the objects whose first
+    // Canvas is on it and live are marked first (by handle slot), and the ancestors are only
+    // looked up in the marks.
+    for (const auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || c->object().getComponent<Canvas>() != c) continue;
+        const uint32_t slot = c->object().handleIndex();
+        if (slot >= canvasObjects_.size()) canvasObjects_.resize(slot + 1, 0);
+        canvasObjects_[slot] = 1;
+    }
     for (const auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        // A canvas inside another one is laid out and drawn as part of it.
         bool nested = false;
         for (Object* p = c->object().parent(); p && !nested; p = p->parent())
-            if (auto* outer = p->getComponent<Canvas>(); outer && outer->isActiveAndEnabled())
-                nested = true;
+            nested = p->handleIndex() < canvasObjects_.size() && canvasObjects_[p->handleIndex()];
         if (nested) {
             c->elements_.clear();
             continue;
@@ -85,6 +118,9 @@ void UISystem::layout() {
         layoutCanvas(*c, stamp_);
         (c->isScreenSpace() ? screenCanvases_ : worldCanvases_).push_back(c);
     }
+    for (const auto& r : canvases_)
+        if (Canvas* c = r.get(); c && c->object().handleIndex() < canvasObjects_.size())
+            canvasObjects_[c->object().handleIndex()] = 0;
     // Insertion sort: stable, in place (no allocation), and canvases are few.
     for (size_t i = 1; i < screenCanvases_.size(); ++i)
         for (size_t j = i;
@@ -97,6 +133,7 @@ void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
     if (!c.isScreenSpace()) {
         if (Object* f = c.follow.get()) root.setPosition(f->position() + c.followOffset);
     }
+    const UIParts parts = partsOf(root);
     UIRect rect;
     if (c.isScreenSpace()) {
         c.scaleFactor_ = c.scaleFor(screen_.x, screen_.y);
@@ -104,7 +141,7 @@ void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
         rect = {0, 0, c.size_.x, c.size_.y};
     } else {
         c.scaleFactor_ = 1;
-        const RectTransform* rt = root.getComponent<RectTransform>();
+        const RectTransform* rt = parts.rect;
         Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
         Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         c.size_ = size;
@@ -113,24 +150,23 @@ void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
     c.elements_.clear();
     Walk w{&c, stamp, &c.elements_};
     UITransform2D frame;
-    if (auto* rt = root.getComponent<RectTransform>()) rt->setLayout(rect, frame, &c, stamp);
+    if (parts.rect) parts.rect->setLayout(rect, frame, &c, stamp);
     float alpha = 1;
     bool interactable = true, blocks = true;
-    if (auto* g = root.getComponent<CanvasGroup>(); g && g->enabled()) {
+    if (CanvasGroup* g = parts.group; g && g->enabled()) {
         alpha = g->alpha;
         interactable = g->interactable;
         blocks = g->blocksRaycasts;
     }
-    if (auto* rt = root.getComponent<RectTransform>()) {
-        w.out->push_back(elementOf(root, *rt, alpha, interactable, blocks, 0));
-    }
+    if (parts.rect) w.out->push_back(elementOf(root, parts, alpha, interactable, blocks, 0));
     for (Object* child : root.children())
         if (child->activeSelf()) visit(w, *child, rect, frame, alpha, interactable, blocks, 1);
 }
 
 void UISystem::visit(Walk& w, Object& o, const UIRect& parentRect, const UITransform2D& parentFrame,
                      float alpha, bool interactable, bool blocks, int depth) {
-    if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+    const UIParts parts = partsOf(o);
+    if (CanvasGroup* g = parts.group; g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = g->alpha;
             interactable = g->interactable;
@@ -143,11 +179,11 @@ void UISystem::visit(Walk& w, Object& o, const UIRect& parentRect, const UITrans
     }
     UIRect rect = parentRect;
     UITransform2D frame = parentFrame;
-    if (auto* rt = o.getComponent<RectTransform>()) {
+    if (RectTransform* rt = parts.rect) {
         rt->layoutIn(parentRect, parentFrame, w.canvas, w.stamp);
         rect = rt->rect();
         frame = rt->toCanvas();
-        w.out->push_back(elementOf(o, *rt, alpha, interactable, blocks, depth));
+        w.out->push_back(elementOf(o, parts, alpha, interactable, blocks, depth));
     }
     for (Object* child : o.children())
         if (child->activeSelf())

@@ -77,6 +77,7 @@ class UISystem : public WorldSystem {
     std::vector<Canvas*> screenCanvases_;
     std::vector<Canvas*> worldCanvases_;
     uint64_t stamp_ = 0;
+    std::vector<uint8_t> canvasObjects_;  // by object handle slot: 1 while marked in layout()
 
     bool holding_ = false;
     Ref<Object> pressed_;

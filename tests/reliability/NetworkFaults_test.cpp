@@ -40,14 +40,17 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using bhtest::Fault;
 
-// What the network may take of one frame. Reading the system's certificates on the main thread
-// took 30 to 60 ms of processor time at every handshake; a step of a handshake takes about one.
-// Wall-clock time also shows a frame that waits on a socket, but grows on a loaded machine, so
-// its bound is wider. A sanitizer build is some ten times slower at the handshake's arithmetic.
+// What the network may take of one frame. The transfers, TLS handshakes included, run on the
+// HTTP client's own thread; the main thread's poll only takes their outcomes and runs the
+// callbacks (a refused document, a fallback applied, a file written): 0.4 ms of processor time
+// at most here, where a handshake's step in the frame took 1 to 2 ms and reading the system's
+// certificates 30 to 60 ms. Wall-clock time also shows a frame that waits, but grows with the
+// machine's load (a main thread preempted), so its bound is wider. A sanitizer build is some ten
+// times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kFrameCpuMs = 100, kFrameWallMs = 400;
+constexpr double kFrameCpuMs = 25, kFrameWallMs = 400;
 #else
-constexpr double kFrameCpuMs = 20, kFrameWallMs = 100;
+constexpr double kFrameCpuMs = 5, kFrameWallMs = 100;
 #endif
 
 double since(Clock::time_point t) {

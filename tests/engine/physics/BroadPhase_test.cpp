@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 // The physics tests name the engine's types without bh::, within a namespace of their own (the
@@ -117,10 +118,69 @@ TEST(BroadPhase, FindsExactlyThePairsABruteForceSearchFinds) {
         std::set<Pair> seen = enters;
         seen.insert(stays.begin(), stays.end());
         EXPECT_EQ(seen, expected) << "frame " << frame;
-        // Shuffle a third of them for the next step.
+        // Shuffle a third of them for the next step; of the others, change the collider of a
+        // few in place (what a pair test reads besides the transform), so that pairs of still
+        // colliders are checked against the brute force too.
         for (size_t i = 0; i < all.size(); i += 3)
             all[i]->object().localPosition +=
                 Vec3{rnd.range(-1.0f, 1.0f), 0, rnd.range(-1.0f, 1.0f)};
+        for (size_t i = 1; i < all.size(); i += 7) all[i]->isTrigger = !all[i]->isTrigger;
+        for (size_t i = 2; i < all.size(); i += 9) {
+            if (auto* b = dynamic_cast<BoxCollider*>(all[i]))
+                b->size = b->size * rnd.range(0.5f, 1.5f);
+            else if (auto* sp = dynamic_cast<SphereCollider*>(all[i]))
+                sp->radius = rnd.range(0.2f, 1.2f);
+            else
+                all[i]->center = {rnd.range(-0.5f, 0.5f), 0, rnd.range(-0.5f, 0.5f)};
+        }
+    }
+}
+
+TEST(BroadPhase, AStillPairKeepsItsContactUntilWhatItsTestReadsChanges) {
+    enum class Change { Nothing, LayerMatrix, ObjectLayer, BodyOnTheirParent, ColliderSize };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    for (const Case tc :
+         {Case{"nothing", Change::Nothing}, Case{"layer matrix", Change::LayerMatrix},
+          Case{"object layer", Change::ObjectLayer},
+          Case{"a body on their parent", Change::BodyOnTheirParent},
+          Case{"collider size", Change::ColliderSize}}) {
+        SCOPED_TRACE(tc.name);
+        World w;
+        std::set<Pair> stays, enters;
+        Object& parent = w.createObject("Parent");
+        Object& pad = w.createObject("Pad", &parent);
+        auto* box = pad.addComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {2, 2, 2};
+        Object& ball = w.createObject("Ball", &parent);
+        ball.localPosition = Vec3{1.2f, 0, 0};
+        ball.addComponent<SphereCollider>()->radius = 0.5f;
+        ball.addComponent<PairLog>(&stays, &enters);
+        Physics& physics = w.system<Physics>();
+        physics.setLayerCollision(0, 9, false);
+        for (int i = 0; i < 3; ++i) physics.step(0.02f);
+        ASSERT_EQ(physics.contactCount(), 1u);
+        switch (tc.change) {
+            case Change::Nothing:
+                break;
+            case Change::LayerMatrix:
+                physics.setLayerCollision(0, 0, false);
+                break;
+            case Change::ObjectLayer:
+                ball.layer = 9;
+                break;
+            case Change::BodyOnTheirParent:
+                parent.addComponent<Rigidbody>()->isKinematic = true;
+                break;
+            case Change::ColliderSize:
+                box->size = {1, 1, 1};  // now ends at x = 0.5; the ball starts at 0.7
+                break;
+        }
+        for (int i = 0; i < 2; ++i) physics.step(0.02f);
+        EXPECT_EQ(physics.contactCount(), tc.change == Change::Nothing ? 1u : 0u);
     }
 }
 

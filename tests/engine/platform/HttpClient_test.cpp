@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Threads of this process (one entry each under /proc/self/task).
+size_t threadCount() {
+    size_t n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
 
 struct Outcome {
     bool called = false;
@@ -290,6 +298,39 @@ TEST_F(HttpClientTest, RequestsSentBeforeTheCertificatesAreReadWaitInTheClientNo
     EXPECT_EQ(first.calls, 1);
     EXPECT_FALSE(cancelled.called);
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(HttpClientTest, AClientThatGoesAbandonsItsTransfersAtOnceAndLeavesNoThreadBehind) {
+    server.answer("/stall", bhtest::reply(200, "late").delayed(60));
+    server.answer("/ok", bhtest::reply(200, "hello"));
+    ASSERT_TRUE(fetch(to("/ok")).response.ok());  // the server's threads are all there now
+    const size_t before = threadCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Outcome orphan;
+        auto other = std::make_unique<bh::World>();
+        auto& client = other->system<bh::HttpClient>();
+        bh::HttpRequest stalled = to("/stall");
+        stalled.timeoutSeconds = 60;
+        client.send(stalled, recordInto(orphan));
+        // Another request beside it, which may or may not have ended by the quit.
+        Outcome quick;
+        client.send(to("/ok"), recordInto(quick));
+        // In flight: the request reached the server, which holds it.
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (server.requestCount("/stall") < static_cast<size_t>(round + 1) &&
+               Clock::now() < deadline) {
+            other->tick(1.0 / 60.0);
+            client.wait(5);
+        }
+        ASSERT_EQ(server.requestCount("/stall"), static_cast<size_t>(round + 1));
+        const auto quit = Clock::now();
+        other.reset();
+        // Far below the request's 60 s: the thread is woken and abandons the transfer.
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - quit).count(), 10.0);
+        EXPECT_FALSE(orphan.called);
+        EXPECT_EQ(threadCount(), before);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // scale and rotation give to children.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/ui/UIText.h"
 #include "tests/engine/ui/UIKit.h"
 
 namespace {
@@ -169,4 +173,65 @@ TEST(UILayout, AWorldCanvasFollowsItsTargetEveryFrame) {
     ASSERT_EQ(ui.worldCanvases().size(), 1u);
     EXPECT_EQ(c->size(), (bh::Vec2{150, 100}));
     EXPECT_TRUE(ui.screenCanvases().empty());
+}
+
+TEST(UILayout, AnElementsGraphicIsItsFirstEnabledOne) {
+    uikit::Kit kit;
+    bh::Object& o = kit.rect("Label", {0, 0}, {0, 0}, {100, 100}, {50, 50});
+    auto* image = kit.add<bh::UIImage>(o);
+    auto* text = kit.add<bh::UIText>(o);
+    auto* group = kit.add<bh::CanvasGroup>(o);  // after the graphics in the list
+    group->alpha = 0.25f;
+    auto graphicOf = [&]() -> const bh::UIGraphic* {
+        kit.ui().layout();
+        for (const auto& e : kit.canvas->getComponent<bh::Canvas>()->elements())
+            if (e.object == &o) {
+                EXPECT_FLOAT_EQ(e.alpha, 0.25f);
+                return e.graphic;
+            }
+        ADD_FAILURE() << "not laid out";
+        return nullptr;
+    };
+    EXPECT_EQ(graphicOf(), image);
+    image->setEnabled(false);
+    EXPECT_EQ(graphicOf(), text);
+    text->setEnabled(false);
+    EXPECT_EQ(graphicOf(), nullptr);
+}
+
+TEST(UILayout, ACanvasInsideAnActiveCanvasIsLaidOutAsPartOfIt) {
+    uikit::Kit kit;
+    bh::Object& panel = kit.rect("Panel", {0, 0}, {1, 1}, {}, {});
+    bh::Object& holder = kit.rect("Holder", {0, 0}, {1, 1}, {}, {}, &panel);
+    auto* inner = kit.add<bh::Canvas>(holder);
+    inner->sortingOrder = 5;
+    kit.box("Icon", {10, 10}, {5, 5}, &holder);
+    auto* outer = kit.canvas->getComponent<bh::Canvas>();
+    auto names = [](const bh::Canvas& c) {
+        std::vector<std::string> n;
+        for (const auto& e : c.elements()) n.push_back(e.object->name);
+        return n;
+    };
+    // Each step changes the outer canvas, then lays out twice (what one layout marks must not
+    // outlive it).
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        outer->setEnabled(true);
+        kit.ui().layout();
+        kit.ui().layout();
+        EXPECT_EQ(kit.ui().screenCanvases(), (std::vector<bh::Canvas*>{outer}));
+        EXPECT_EQ(names(*outer), (std::vector<std::string>{"Canvas", "Panel", "Holder", "Icon"}));
+        EXPECT_TRUE(inner->elements().empty());
+
+        outer->setEnabled(false);
+        kit.ui().layout();
+        kit.ui().layout();
+        EXPECT_EQ(kit.ui().screenCanvases(), (std::vector<bh::Canvas*>{inner}));
+        EXPECT_EQ(names(*inner), (std::vector<std::string>{"Holder", "Icon"}));
+    }
+    // A second, enabled Canvas on the outer object does not count: only its first one does.
+    auto* second = kit.add<bh::Canvas>(*kit.canvas);
+    second->sortingOrder = 1;
+    kit.ui().layout();
+    EXPECT_EQ(kit.ui().screenCanvases(), (std::vector<bh::Canvas*>{second, inner}));
 }
