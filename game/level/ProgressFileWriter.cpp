@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/platform/DataFolder.h"
 
@@ -50,12 +52,14 @@ ProgressFileWriter::Outcome ProgressFileWriter::take(int slot) {
 void ProgressFileWriter::run() {
     // A write (open, write, fsync, rename, directory fsync) costs the CPU a few hundred
     // microseconds. At normal priority the woken thread takes the core from the frame that
-    // handed the text over, or from a later frame when the core is shared; as an idle-class
-    // thread it runs only on time the game leaves, and a text that waits meanwhile is replaced
-    // by the next one, as in any burst. Best effort: where the class is refused, the thread
-    // stays as it is.
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    // handed the text over, or from a later frame when the core is shared. As a batch thread
+    // of the lowest priority it does not preempt the game on waking and takes a small share of
+    // a busy core, yet a share that never falls to nothing, so a save always reaches the disk
+    // within a few frames even when the game keeps the core busy. Best effort: where the
+    // system refuses, the thread stays as it is.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     // The thread's own copies, reused: the main thread's buffers go back to it through post.
     std::filesystem::path folder;
     std::string name, text;
