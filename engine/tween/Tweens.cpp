@@ -294,7 +294,9 @@ namespace {
 
 }  // namespace
 
-void Tweens::advanceLane(double scaledNow, double unscaledNow) {
+// Its hot loop moves with the code placed before it; a fixed alignment keeps its speed from
+// depending on that.
+[[gnu::aligned(64)]] void Tweens::advanceLane(double scaledNow, double unscaledNow) {
     laneDone_.clear();
     laneLost_.clear();
     const size_t n = fieldLane_.size();
