@@ -39,9 +39,15 @@ float AnimationCurve::evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (!(time > keys_.front().time)) return keys_.front().value;  // NaN holds the start too
     if (time >= keys_.back().time) return keys_.back().value;
-    // First key after `time`; the segment is [k0, k1].
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    // First key after `time`; the segment is [k0, k1]. Most curves have a handful of keys, and
+    // a straight walk over them beats a binary search's unpredictable branches.
+    auto it = keys_.begin() + 1;
+    if (keys_.size() <= 8) {
+        while (!(time < it->time)) ++it;
+    } else {
+        it = std::upper_bound(it, keys_.end(), time,
+                              [](float t, const Keyframe& k) { return t < k.time; });
+    }
     const Keyframe& k1 = *it;
     const Keyframe& k0 = *(it - 1);
     float dt = k1.time - k0.time;

@@ -19,6 +19,18 @@ constexpr double kTimeSlack = 1e-5;
 // How many slots ahead the pass prefetches a transform run, and the object of one.
 constexpr uint32_t kAheadRun = 8, kAheadObject = 4;
 
+// sin(x) for |x| <= pi/2: its Taylor polynomial to x^11, within 1.7e-7 of the true sine (about
+// two float steps near 1). A punch needs no more, and it costs five multiply-adds, no call.
+[[gnu::always_inline]] inline float sinHalfTurn(float x) {
+    const float x2 = x * x;
+    float p = -2.5052108e-8f;    // -1/11!
+    p = p * x2 + 2.7557319e-6f;  // 1/9!
+    p = p * x2 - 1.9841270e-4f;  // -1/7!
+    p = p * x2 + 8.3333333e-3f;  // 1/5!
+    p = p * x2 - 1.6666667e-1f;  // -1/3!
+    return x + x * x2 * p;
+}
+
 // Offset of a punch at progress u: 2 * vibrato half-swings of a sine, alternately towards the
 // punch and (scaled by elasticity) away from it, their reach falling linearly to zero.
 Vec3 punchOffset(Vec3 punch, int vibrato, float elasticity, float u) {
@@ -27,14 +39,16 @@ Vec3 punchOffset(Vec3 punch, int vibrato, float elasticity, float u) {
     const int k = std::min(static_cast<int>(x), halves - 1);
     float reach = 1 - static_cast<float>(k) / static_cast<float>(halves);
     if (k & 1) reach *= -elasticity;
-    return punch * (reach * std::sin(kPi * (x - static_cast<float>(k))));
+    // sin(pi f) for f in [0, 1], folded about its peak: sin(pi f) = sin(pi (1 - f)).
+    const float f = x - static_cast<float>(k);
+    return punch * (reach * sinHalfTurn(kPi * std::min(f, 1 - f)));
 }
 
 // Height of the hop at progress u, as a fraction of the jump power: one parabola per jump,
 // 0 at its ends and 1 at its middle.
 float jumpHump(int jumps, float u) {
     const float x = clamp01(u) * static_cast<float>(jumps);
-    const float f = x - std::floor(x);
+    const float f = x - static_cast<float>(static_cast<int>(x));  // the floor: x >= 0
     return 4 * f * (1 - f);
 }
 
@@ -280,7 +294,9 @@ namespace {
 
 }  // namespace
 
-void Tweens::advanceLane(double scaledNow, double unscaledNow) {
+// Its hot loop moves with the code placed before it; a fixed alignment keeps its speed from
+// depending on that.
+[[gnu::aligned(64)]] void Tweens::advanceLane(double scaledNow, double unscaledNow) {
     laneDone_.clear();
     laneLost_.clear();
     const size_t n = fieldLane_.size();
