@@ -618,17 +618,7 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
         if (!(rec.kinds & bit)) continue;
         Component* c = rec.component;
         if (!c->isActiveAndEnabled()) continue;
-        switch (kind) {
-            case Kind::Enter:
-                c->OnTriggerEnter(*oc);
-                break;
-            case Kind::Stay:
-                c->OnTriggerStay(*oc);
-                break;
-            case Kind::Exit:
-                c->OnTriggerExit(*oc);
-                break;
-        }
+        call(*c, kind, *oc);
         // The callback may have destroyed either party outright (an immediate scene unload).
         o = target.get();
         oc = other.get();
@@ -645,6 +635,20 @@ void Physics::deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider
     if (learnt) receivers_[slot].stale = true;
 }
 
+void Physics::call(Component& c, Kind kind, Collider& other) {
+    switch (kind) {
+        case Kind::Enter:
+            c.OnTriggerEnter(other);
+            break;
+        case Kind::Stay:
+            c.OnTriggerStay(other);
+            break;
+        case Kind::Exit:
+            c.OnTriggerExit(other);
+            break;
+    }
+}
+
 void Physics::deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
                              size_t from, size_t count) {
     Object* o = target.get();
@@ -654,17 +658,7 @@ void Physics::deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Col
         if (i >= comps.size()) return;
         Component* c = comps[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        switch (kind) {
-            case Kind::Enter:
-                c->OnTriggerEnter(*oc);
-                break;
-            case Kind::Stay:
-                c->OnTriggerStay(*oc);
-                break;
-            case Kind::Exit:
-                c->OnTriggerExit(*oc);
-                break;
-        }
+        call(*c, kind, *oc);
         o = target.get();
         oc = other.get();
     }

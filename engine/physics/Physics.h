@@ -150,6 +150,8 @@ class Physics : public WorldSystem {
     void deliver(Kind kind, const Ref<Collider>& receiver, uint64_t receiverSerial,
                  const Ref<Object>& bodyObject, const Ref<Collider>& other);
     void deliverTo(const Ref<Object>& target, Kind kind, const Ref<Collider>& other);
+    /// One trigger callback of `kind` to `c`.
+    static void call(Component& c, Kind kind, Collider& other);
     /// The plain walk over `target`'s components [from, count): what deliverTo falls back to
     /// when a callback changes the components of the object it is telling.
     void deliverByIndex(const Ref<Object>& target, Kind kind, const Ref<Collider>& other,
