@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/Level5Scene.h"
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -51,25 +52,12 @@ class Room {
         bh::Log::setLevel(bh::LogLevel::Off);
         context_.assets().setRoot(BUNHOUSE_SOURCE_DIR "/assets");
         world_ = std::make_unique<bh::World>(context_, 7);
-        auto r = world_->system<bh::SceneManager>().loadScene("Level_05", bh::LoadMode::Single);
-        ok = r.ok();
+        bh::Object* levelObj = benchlevel::openLevel5(*world_);
+        ok = levelObj != nullptr;
         if (!ok) return;
-        bh::Object* levelObj = world_->findByPath("Level_05/Level");
-        Level_Base* level = levelObj ? levelObj->getComponent<Level_Base>() : nullptr;
-        ok = level != nullptr;
-        if (!ok) return;
-        // Nothing to throw from the start truck: the tables open a few seconds in.
-        level->All_Objs_GatherAble.clear();
-        level->Actual_GatherAble_Objs.clear();
-        bh::Object& ui = world_->createObject("UI", levelObj);
-        ui.addComponent<UI_Handler>()->_GameplayCurrency = ui.addComponent<GameplayCurrency>();
+        benchlevel::addGameplayUi(*world_, *levelObj);
         world_->tick(kFrame);
-        for (int k = 1;; ++k) {
-            bh::Object* t = world_->findByPath("Level_05/Level/Furniture/Table_" +
-                                               std::to_string(k) + "/DiningTable");
-            if (!t) break;
-            tables_.push_back(t->getComponent<Table_Base>());
-        }
+        tables_ = benchlevel::tables(*world_);
         for (int n = 1;; ++n) {
             bh::Object* t =
                 world_->findByPath("Level_05/Level/Cooker_" + std::to_string(n) + "/Tray");

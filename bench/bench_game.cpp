@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/Level5Scene.h"
 #include "engine/core/Context.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
@@ -87,29 +88,12 @@ class BusiestLevel {
             bh::PlayerPrefs::SetInt(key, 1);
         context_.assets().setRoot(BUNHOUSE_SOURCE_DIR "/assets");
         world_ = std::make_unique<bh::World>(context_, 7);
-        if (!world_->system<bh::SceneManager>().loadScene("Level_05", bh::LoadMode::Single).ok())
-            return;
-        bh::Object* levelObj = world_->findByPath("Level_05/Level");
-        Level_Base* level = levelObj ? levelObj->getComponent<Level_Base>() : nullptr;
-        if (!level) return;
-        // Nothing to throw from the start truck: the areas open a few seconds in.
-        level->All_Objs_GatherAble.clear();
-        level->Actual_GatherAble_Objs.clear();
-        world_->forEachObject([](bh::Object& o) {
-            for (const auto& c : o.components())
-                if (auto* a = dynamic_cast<UnlockedParameters_Base*>(c.get()))
-                    a->AreaStatus = Status::Unlocked;
-            return true;
-        });
-        bh::Object& ui = world_->createObject("UI", levelObj);
-        ui.addComponent<UI_Handler>()->_GameplayCurrency = ui.addComponent<GameplayCurrency>();
+        bh::Object* levelObj = benchlevel::openLevel5(*world_);
+        if (!levelObj) return;
+        benchlevel::unlockEveryArea(*world_);
+        benchlevel::addGameplayUi(*world_, *levelObj);
         world_->tick(kFrame);
-        for (int k = 1;; ++k) {
-            bh::Object* t = world_->findByPath("Level_05/Level/Furniture/Table_" +
-                                               std::to_string(k) + "/DiningTable");
-            if (!t) break;
-            tables_.push_back({t->getComponent<Table_Base>(), -1});
-        }
+        for (Table_Base* t : benchlevel::tables(*world_)) tables_.push_back({t, -1});
         int helpers = 0;
         world_->forEachObject([&](bh::Object& o) {
             if (o.getComponent<Staff_Base>()) ++helpers;
