@@ -23,6 +23,10 @@ constexpr float kGroundSlop = 1e-4f;
 /// rather than filed into cells.
 constexpr int kLargeSpanCells = 16;
 
+// Poses and shape inputs are compared to the bit, as raw bytes: no padding may hide in them.
+static_assert(sizeof(Pose) == 10 * sizeof(float));
+static_assert(sizeof(ShapeInputs) == 7 * sizeof(float));
+
 bool contactLess(uint64_t sa, uint64_t sb, uint64_t ta, uint64_t tb) {
     return sa != ta ? sa < ta : sb < tb;
 }
@@ -213,8 +217,18 @@ Rigidbody* Physics::attachedBody(const Object& o) const {
 void Physics::refreshEntry(Entry& e) const {
     Object& o = e.collider->object();
     e.object = &o;
-    e.shape = e.collider->shapeAt(Pose::of(o));
-    e.box = e.shape.bounds();
+    // Most colliders stand still: their shape is kept while the pose and the collider's own
+    // inputs are the same to the bit (the same inputs give the same shape).
+    const Pose pose = Pose::of(o);
+    const ShapeInputs inputs = e.collider->shapeInputs();
+    if (!e.shaped || std::memcmp(&pose, &e.pose, sizeof(Pose)) != 0 ||
+        std::memcmp(&inputs, &e.inputs, sizeof inputs) != 0) {
+        e.shape = e.collider->shapeAt(pose);
+        e.box = e.shape.bounds();
+        e.pose = pose;
+        e.inputs = inputs;
+        e.shaped = true;
+    }
     e.layer = clampLayer(o.layer);
     e.trigger = e.collider->isTrigger;
 }

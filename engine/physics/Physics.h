@@ -90,6 +90,10 @@ class Physics : public WorldSystem {
         uint64_t serial = 0;
         Shape shape;
         Aabb box;
+        // What shape and box were worked out from; shaped is false until they first were.
+        Pose pose;
+        ShapeInputs inputs;
+        bool shaped = false;
         Object* object = nullptr;
         int body = -1;  // index in bodies_, valid during a step
         int layer = 0;
