@@ -293,8 +293,10 @@ int main(int argc, char** argv) {
                     census.walking, census.tweens);
                 std::printf("  frame cost       mean %.1f us, p99 %.1f us, max %.1f us\n", mean,
                             p99, maxCost);
-                std::printf("  allocations      %.4f per frame (the writer thread: %.4f)\n",
-                            static_cast<double>(allocs) / n, static_cast<double>(otherAllocs) / n);
+                std::printf(
+                    "  allocations      %.4f per frame, %llu in all (the writer thread: %.4f)\n",
+                    static_cast<double>(allocs) / n, static_cast<unsigned long long>(allocs),
+                    static_cast<double>(otherAllocs) / n);
                 std::printf("  resident memory  %.1f MB (peak %.1f MB)\n", rss / 1024.0,
                             peak / 1024.0);
                 std::printf("  speed            %.0fx real time (headless)\n", realtime);
@@ -304,16 +306,17 @@ int main(int argc, char** argv) {
             }
             std::printf(
                 "{\"bench\":\"bench_game\",\"warmup\":%ld,\"frames\":%ld,\"mean_us\":%.2f,"
-                "\"p99_us\":%.2f,\"max_us\":%.2f,\"allocs_per_frame\":%.4f,"
+                "\"p99_us\":%.2f,\"max_us\":%.2f,\"allocs_per_frame\":%.4f,\"allocs\":%llu,"
                 "\"writer_allocs_per_frame\":%.4f,\"rss_kb\":%ld,\"peak_rss_kb\":%ld,"
                 "\"realtime_x\":%.1f,"
                 "\"cpu_us_per_frame\":%.2f,\"objects\":%ld,\"colliders\":%ld,"
                 "\"triggers\":%ld,\"agents\":%ld,\"tweens\":%u,\"groups\":%ld,"
                 "\"state_hash\":\"%016llx\"}\n",
                 warmup, frames, mean, p99, maxCost, static_cast<double>(allocs) / n,
-                static_cast<double>(otherAllocs) / n, rss, peak, realtime, cpu * 1e6 / n,
-                census.objects, census.colliders, census.triggers, census.agents, census.tweens,
-                level.groups() - groupsBefore, static_cast<unsigned long long>(level.stateHash()));
+                static_cast<unsigned long long>(allocs), static_cast<double>(otherAllocs) / n, rss,
+                peak, realtime, cpu * 1e6 / n, census.objects, census.colliders, census.triggers,
+                census.agents, census.tweens, level.groups() - groupsBefore,
+                static_cast<unsigned long long>(level.stateHash()));
         }
     }
     std::error_code ec;

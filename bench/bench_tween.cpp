@@ -62,6 +62,32 @@ void BM_TweenFrame10k(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenFrame10k)->Unit(benchmark::kMillisecond);
 
+// The same frame with all 10,000 tweens of one kind of the mix (the argument: 0 move, 1 jump,
+// 2 punch scale, 3 scale, 4 local rotation, 5 curve local move), to see what each costs.
+void BM_TweenOneKind(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    bh::World world;
+    for (int i = 0; i < kTweens; ++i) startTween(world.createObject("o"), 6 * i + kind);
+    for (int i = 0; i < 120; ++i) world.tick(kFrame);  // warm-up
+    BENCH_COUNT_ALLOCS_BEGIN();
+    for (auto _ : state) world.tick(kFrame);
+    BENCH_COUNT_ALLOCS_END(state);
+    state.counters["per_tween"] = benchmark::Counter(
+        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TweenOneKind)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The frame of the same world with its 10,000 objects and no tween: what the tween figures
+// above include besides the tweens.
+void BM_FrameNoTweens(benchmark::State& state) {
+    bh::World world;
+    for (int i = 0; i < kTweens; ++i) world.createObject("o");
+    world.system<bh::Tweens>();
+    for (int i = 0; i < 120; ++i) world.tick(kFrame);
+    for (auto _ : state) world.tick(kFrame);
+}
+BENCHMARK(BM_FrameNoTweens)->Unit(benchmark::kMicrosecond);
+
 // The shape of the published tween-library figures: 64,000 tweens of a float field, out-quad,
 // looping, one world frame per iteration (the frame of an otherwise empty world around them).
 void BM_FloatTween64k(benchmark::State& state) {

@@ -197,10 +197,12 @@ void Component::setEnabled(bool enabled) {
     ContextScope scope(object_->world());
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
+        object_->world().hookStateChanged(*this);
         object_->world().awaitStart(*this);
         OnEnable();
     } else if (!enabled && enableCalled_) {
         enableCalled_ = false;
+        object_->world().hookStateChanged(*this);
         OnDisable();
     }
 }

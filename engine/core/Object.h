@@ -76,6 +76,13 @@ class LocalField : public T {
     LocalField& operator+=(const T& v) { return *this = static_cast<const T&>(*this) + v; }
     LocalField& operator-=(const T& v) { return *this = static_cast<const T&>(*this) - v; }
     const T& value() const { return *this; }
+    /// Sets it without first comparing it with the old value, and marks the world pose out of
+    /// date even when it is the same: for writers whose value has nearly always changed (a
+    /// tween), to whom the comparison is pure cost.
+    void overwrite(const T& v) {
+        T::operator=(v);
+        owner().localChanged();
+    }
 
   private:
     LocalTransform& owner() {

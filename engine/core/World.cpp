@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace bh {
 
@@ -152,6 +153,7 @@ void World::componentAttached(Object& o, Component& c) {
     for (int k = 0; k < HookLists; ++k) {
         c.hookIndex_[k] = hookLists_[k].size();
         hookLists_[k].push_back(&c);
+        hookRuns_[k].push_back(0);
     }
     if (constructing_ > 0) {
         if (constructed_.empty() || constructed_.back().get() != &o) constructed_.push_back(&o);
@@ -162,6 +164,7 @@ void World::componentAttached(Object& o, Component& c) {
     c.Awake();
     if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
         c.enableCalled_ = true;
+        hookStateChanged(c);
         awaitStart(c);
         c.OnEnable();
     }
@@ -192,6 +195,7 @@ void World::onActivated(Object& o) {
         }
         if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && o.activeInHierarchy()) {
             c.enableCalled_ = true;
+            hookStateChanged(c);
             awaitStart(c);
             c.OnEnable();
         }
@@ -207,6 +211,7 @@ void World::onDeactivated(Object& o) {
         Component& c = *o.components_[i];
         if (c.enableCalled_) {
             c.enableCalled_ = false;
+            hookStateChanged(c);
             c.OnDisable();
         }
     }
@@ -225,6 +230,13 @@ void World::detachFromParent(Object& o) {
     o.parent_ = nullptr;
 }
 
+void World::hookStateChanged(Component& c) {
+    const uint8_t runs = c.started_ && c.enableCalled_;
+    for (int k = 0; k < HookLists; ++k)
+        if (const size_t i = c.hookIndex_[k]; i < hookLists_[k].size() && hookLists_[k][i] == &c)
+            hookRuns_[k][i] = runs;
+}
+
 void World::forgetLive(Component& c) {
     if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
         live_[c.liveIndex_] = nullptr;
@@ -234,6 +246,7 @@ void World::forgetLive(Component& c) {
         std::vector<Component*>& list = hookLists_[k];
         if (c.hookIndex_[k] < list.size() && list[c.hookIndex_[k]] == &c) {
             list[c.hookIndex_[k]] = nullptr;
+            hookRuns_[k][c.hookIndex_[k]] = 0;
             ++hookNulls_[k];
         }
         c.hookIndex_[k] = SIZE_MAX;
@@ -252,6 +265,7 @@ void World::destroyTree(Object& o) {
         Component& c = *o.components_[i];
         if (c.enableCalled_) {
             c.enableCalled_ = false;
+            hookStateChanged(c);
             c.OnDisable();
         }
     }
@@ -281,6 +295,7 @@ void World::flushDestroyed() {
             Object& o = c->object();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
+                hookStateChanged(*c);
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
@@ -486,6 +501,7 @@ void World::runStarts() {
             c->object().isDestroyPendingInHierarchy())
             continue;
         c->started_ = true;
+        hookStateChanged(*c);
         runningStart_ = c;
         c->Start();
         runningStart_.reset();
@@ -498,12 +514,20 @@ void World::runComponentHook(HookList which) {
     // Walked by index: a hook may add components (appended, not started yet) or, through an
     // immediate unload, destroy some (their places become null).
     std::vector<Component*>& list = hookLists_[which];
+    const std::vector<uint8_t>& runs = hookRuns_[which];  // grows with the list
     const uint8_t idle = which == FixedUpdateList ? Component::kIdleFixedUpdate
                          : which == UpdateList    ? Component::kIdleUpdate
                                                   : Component::kIdleLateUpdate;
     for (size_t i = 0; i < list.size(); ++i) {
+        // Idle places come in long runs: eight at a time.
+        while (i + 8 <= runs.size()) {
+            uint64_t eight;
+            std::memcpy(&eight, runs.data() + i, sizeof eight);
+            if (eight) break;
+            i += 8;
+        }
+        if (i >= list.size() || !runs[i]) continue;
         Component* c = list[i];
-        if (!c || !c->started_ || !c->enableCalled_) continue;
         switch (which) {
             case FixedUpdateList:
                 c->FixedUpdate();
@@ -517,6 +541,7 @@ void World::runComponentHook(HookList which) {
         }
         if (list[i] == c && (c->idleHooks_ & idle)) {
             list[i] = nullptr;
+            hookRuns_[which][i] = 0;
             c->hookIndex_[which] = SIZE_MAX;
             ++hookNulls_[which];
         }
@@ -574,7 +599,12 @@ void World::tick(double dt) {
         std::vector<Component*>& list = hookLists_[k];
         if (hookNulls_[k] <= 64 || hookNulls_[k] * 4 <= list.size()) continue;
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[k] = i;
+        std::vector<uint8_t>& runs = hookRuns_[k];
+        runs.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            list[i]->hookIndex_[k] = i;
+            runs[i] = list[i]->started_ && list[i]->enableCalled_;
+        }
         hookNulls_[k] = 0;
     }
 }

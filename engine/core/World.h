@@ -194,6 +194,8 @@ class World {
     void destroyTree(Object& o);
     void detachFromParent(Object& o);
     void forgetLive(Component& c);
+    /// Sets c's run flags in the hook lists after its start or enabled state changed.
+    void hookStateChanged(Component& c);
     /// Marks what is still standing in unloaded scenes; true when it marked anything.
     bool leftInUnloadedScenes();
 
@@ -205,6 +207,10 @@ class World {
     size_t liveNulls_ = 0;
     // The per-frame hook lists: live_ less the components found not to override the hook.
     std::vector<Component*> hookLists_[HookLists];
+    // Beside each list, one byte a place: 1 where the component's hook runs (it has started and
+    // is active and enabled), so that a walk passes the many idle ones (pooled objects put away,
+    // locked areas) without reading them.
+    std::vector<uint8_t> hookRuns_[HookLists];
     size_t hookNulls_[HookLists] = {};
     // Components whose hooks run and that have not started, in no particular order (runStarts
     // sorts them by liveIndex_); null once started, dropped or destroyed.

@@ -105,6 +105,22 @@ class NavMeshAgent : public Component {
             long long meshChanges = -1;
         };
         mutable RemainingFrom remainingFrom;
+        /// The straight path past its first corner, as last worked out in full. Past a corner
+        /// the path is a function of that corner, the corridor from the polygon entered there
+        /// and the target alone, so while a walking agent heads for the same corner only the
+        /// stretch up to it is asked of Detour and the rest is added from here.
+        struct RemainingTail {
+            static constexpr int kMaxPath = 32;  // longer rests of a corridor: not remembered
+            static constexpr int kMaxLegs = 32;
+            float corner[3], target[3];
+            unsigned int cornerRef = 0;  // 0: nothing remembered
+            int pathCount = 0;
+            unsigned int path[kMaxPath];  // the corridor from `cornerRef` to its end
+            int legCount = 0;
+            float legs[kMaxLegs];  // metres, in path order, the gap to the target last
+            long long meshChanges = -1;
+        };
+        mutable RemainingTail remainingTail;
         bool avoidanceSkipped = false;  // the crowd was told not to sample avoidance for it
     };
     CrowdState& crowdState(NavMeshKey) { return state_; }

@@ -38,6 +38,87 @@ CrowdState::Applied settingsOf(const NavMeshAgent& a) {
     return {a.speed, a.acceleration, a.radius, a.height, a.obstacleAvoidance};
 }
 
+/// Index of `ref` in `path` when it occurs there exactly once, else -1.
+int onlyIndexOf(const dtPolyRef* path, int count, dtPolyRef ref) {
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        if (path[i] != ref) continue;
+        if (at >= 0) return -1;
+        at = i;
+    }
+    return at;
+}
+
+/// Length of the straight path from `from` along the corridor `path` to `target`, through
+/// Detour's string pulling (at most kMaxStraightCorners corners; past them, straight on to the
+/// target). `meshChanges` tells whether `tail` was remembered on the same polygons.
+float straightDistance(const dtNavMeshQuery& query, long long meshChanges, const float* from,
+                       const float* target, const dtPolyRef* path, int pathCount,
+                       CrowdState::RemainingTail& tail) {
+    float verts[kMaxStraightCorners * 3];
+    unsigned char flags[kMaxStraightCorners];
+    dtPolyRef refs[kMaxStraightCorners];
+    float legs[kMaxStraightCorners + 1];
+    int n = 0;
+    // The stretch to the first corner. Detour's funnel starts afresh at every corner it emits
+    // (its apex, and the corridor past the polygon it entered there), so what follows a corner
+    // that is the same to the bit, on the same rest of the corridor, is the same too.
+    const dtStatus head =
+        query.findStraightPath(from, target, path, pathCount, verts, flags, refs, &n, 2);
+    const bool corner =
+        dtStatusSucceed(head) && n == 2 && dtStatusDetail(head, DT_BUFFER_TOO_SMALL) &&
+        !dtStatusDetail(head, DT_PARTIAL_RESULT) && !(flags[1] & DT_STRAIGHTPATH_END);
+    auto sum = [&](int count, const float* rest, int restCount) {
+        float d = 0;
+        const float* prev = from;
+        for (int i = 0; i < count; ++i) {
+            d += dtVdist(prev, verts + 3 * i);
+            prev = verts + 3 * i;
+        }
+        for (int i = 0; i < restCount; ++i) d += rest[i];
+        return d;
+    };
+    if (dtStatusSucceed(head) && n > 0 && !corner) {
+        // No corner before the end (or the corridor broke first): that was the whole path.
+        float d = sum(n, nullptr, 0);
+        if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) d += dtVdist(verts + 3 * (n - 1), target);
+        return d;
+    }
+    if (corner && tail.cornerRef == refs[1] && tail.meshChanges == meshChanges &&
+        !std::memcmp(tail.corner, verts + 3, sizeof tail.corner) &&
+        !std::memcmp(tail.target, target, sizeof tail.target)) {
+        const int at = onlyIndexOf(path, pathCount, refs[1]);
+        if (at >= 0 && pathCount - at == tail.pathCount &&
+            std::equal(path + at, path + pathCount, tail.path)) {
+            return sum(2, tail.legs, tail.legCount);
+        }
+    }
+    n = 0;
+    const dtStatus full = query.findStraightPath(from, target, path, pathCount, verts, flags, refs,
+                                                 &n, kMaxStraightCorners);
+    if (!dtStatusSucceed(full) || n <= 0) return dtVdist(from, target);
+    int legCount = 0;
+    for (int i = 2; i < n; ++i) legs[legCount++] = dtVdist(verts + 3 * (i - 1), verts + 3 * i);
+    if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
+        legs[legCount++] = dtVdist(verts + 3 * (n - 1), target);
+    const float d = sum(std::min(n, 2), legs, legCount);
+    tail.cornerRef = 0;
+    const int at = corner ? onlyIndexOf(path, pathCount, refs[1]) : -1;
+    if (at >= 0 && n >= 2 && !dtStatusDetail(full, DT_PARTIAL_RESULT) &&
+        pathCount - at <= CrowdState::RemainingTail::kMaxPath &&
+        legCount <= CrowdState::RemainingTail::kMaxLegs) {
+        std::memcpy(tail.corner, verts + 3, sizeof tail.corner);
+        std::memcpy(tail.target, target, sizeof tail.target);
+        tail.pathCount = pathCount - at;
+        std::copy(path + at, path + pathCount, tail.path);
+        tail.legCount = legCount;
+        std::copy(legs, legs + legCount, tail.legs);
+        tail.meshChanges = meshChanges;
+        tail.cornerRef = refs[1];
+    }
+    return d;
+}
+
 }  // namespace
 
 namespace navdetail {
@@ -307,23 +388,8 @@ float NavMesh::agentRemaining(const NavMeshAgent& a) const {
         s.remainingStamp = updates_;
         return s.remaining;
     }
-    float verts[kMaxStraightCorners * 3];
-    unsigned char flags[kMaxStraightCorners];
-    int n = 0;
-    float d = 0;
-    if (dtStatusSucceed(m.query->findStraightPath(ag->npos, target, ag->corridor.getPath(),
-                                                  ag->corridor.getPathCount(), verts, flags,
-                                                  nullptr, &n, kMaxStraightCorners)) &&
-        n > 0) {
-        const float* prev = ag->npos;
-        for (int i = 0; i < n; ++i) {
-            d += dtVdist(prev, verts + 3 * i);
-            prev = verts + 3 * i;
-        }
-        if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) d += dtVdist(prev, target);
-    } else {
-        d = dtVdist(ag->npos, target);
-    }
+    float d = straightDistance(*m.query, meshChanges_, ag->npos, target, path, pathCount,
+                               s.remainingTail);
     // A path that stops short of the destination has not got there: count the gap.
     if (ag->corridor.getLastPoly() != s.destRef)
         d += std::sqrt(horizontalSq(fromF(target), s.snapped));

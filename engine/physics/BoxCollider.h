@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
     Vec3 size = Vec3::one();
 
     Shape shapeAt(const Pose& pose) const override;
+    ShapeInputs shapeInputs() const override { return {center, size.x, size.y, size.z, 0}; }
 };
 
 }  // namespace bh

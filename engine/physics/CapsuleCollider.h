@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
     int direction = 1;  ///< local axis: 0 = x, 1 = y, 2 = z
 
     Shape shapeAt(const Pose& pose) const override;
+    ShapeInputs shapeInputs() const override { return {center, radius, height, 0, direction}; }
 };
 
 }  // namespace bh

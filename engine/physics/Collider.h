@@ -30,6 +30,8 @@ class Collider : public Component {
     Shape worldShape() const;
     /// The shape for the given world placement of the object.
     virtual Shape shapeAt(const Pose& pose) const = 0;
+    /// Everything of its own that shapeAt reads (see ShapeInputs).
+    virtual ShapeInputs shapeInputs() const = 0;
     Aabb bounds() const { return worldShape().bounds(); }
     /// The nearest active body on this object or an ancestor, or null.
     Rigidbody* attachedRigidbody() const;

@@ -23,6 +23,10 @@ constexpr float kGroundSlop = 1e-4f;
 /// rather than filed into cells.
 constexpr int kLargeSpanCells = 16;
 
+// Poses and shape inputs are compared to the bit, as raw bytes: no padding may hide in them.
+static_assert(sizeof(Pose) == 10 * sizeof(float));
+static_assert(sizeof(ShapeInputs) == 7 * sizeof(float));
+
 bool contactLess(uint64_t sa, uint64_t sb, uint64_t ta, uint64_t tb) {
     return sa != ta ? sa < ta : sb < tb;
 }
@@ -213,8 +217,18 @@ Rigidbody* Physics::attachedBody(const Object& o) const {
 void Physics::refreshEntry(Entry& e) const {
     Object& o = e.collider->object();
     e.object = &o;
-    e.shape = e.collider->shapeAt(Pose::of(o));
-    e.box = e.shape.bounds();
+    // Most colliders stand still: their shape is kept while the pose and the collider's own
+    // inputs are the same to the bit (the same inputs give the same shape).
+    const Pose pose = Pose::of(o);
+    const ShapeInputs inputs = e.collider->shapeInputs();
+    if (!e.shaped || std::memcmp(&pose, &e.pose, sizeof(Pose)) != 0 ||
+        std::memcmp(&inputs, &e.inputs, sizeof inputs) != 0) {
+        e.shape = e.collider->shapeAt(pose);
+        e.box = e.shape.bounds();
+        e.pose = pose;
+        e.inputs = inputs;
+        e.shaped = true;
+    }
     e.layer = clampLayer(o.layer);
     e.trigger = e.collider->isTrigger;
 }
@@ -290,18 +304,6 @@ void Physics::moveBodies(float dt) {
         if (e.body >= 0) refreshEntry(e);
 }
 
-bool Physics::wereTouching(uint32_t a, uint32_t b) const {
-    if (a + 1 >= contactStart_.size() || b + 1 >= contactStart_.size()) return false;
-    // Through the shorter of the two lists (a floor touches everything).
-    if (contactStart_[a + 1] - contactStart_[a] > contactStart_[b + 1] - contactStart_[b])
-        std::swap(a, b);
-    for (uint32_t p = contactStart_[a]; p < contactStart_[a + 1]; ++p) {
-        const Contact& ct = contacts_[contactList_[p]];
-        if ((ct.ia == a && ct.ib == b) || (ct.ia == b && ct.ib == a)) return true;
-    }
-    return false;
-}
-
 void Physics::findContacts() {
     next_.clear();
     pairs_.clear();
@@ -309,9 +311,13 @@ void Physics::findContacts() {
     const size_t n = entries_.size();
     spans_.resize(n);
     // A pair of entries that are both as they were at the last search has the same contact as
-    // then: the exact shape test is skipped for it. contacts_ and its index are still the last
-    // search's here.
-    for (Entry& e : entries_) {
+    // then: such pairs are not tested at all, the last search's contacts between two of them are
+    // kept (below). contacts_ is still the last search's here; nowIndex_ takes an entry's place
+    // then to its place now.
+    nowIndex_.assign(searchedEntries_, kNoIndex);
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        if (e.lastIndex != kNoIndex) nowIndex_[e.lastIndex] = i;
         const Object* bo = e.body >= 0 ? bodies_[e.body].object : nullptr;
         const uint64_t body = bo ? uint64_t{bo->handleKey()} << 32 | bo->handleGeneration() : 0;
         e.unchanged = !layersChanged_ && e.lastIndex != kNoIndex && e.lastBody == body &&
@@ -382,7 +388,8 @@ void Physics::findContacts() {
     for (size_t i = 0; i < n; ++i) {
         const Span& sp = spans_[i];
         if (sp.large || sp.x0 > sp.x1) continue;
-        const CellItem item{static_cast<uint32_t>(i), sp.x0, sp.z0, entries_[i].trigger};
+        const CellItem item{static_cast<uint32_t>(i), sp.x0, sp.z0, entries_[i].trigger,
+                            entries_[i].unchanged};
         for (int z = sp.z0; z <= sp.z1; ++z)
             for (int x = sp.x0; x <= sp.x1; ++x)
                 cellItems_[cellCursor_[static_cast<size_t>(z) * nx + x]++] = item;
@@ -399,9 +406,7 @@ void Physics::findContacts() {
         if (a.object == b.object || (a.body >= 0 && a.body == b.body)) return;
         if (!a.box.overlaps(b.box)) return;
         if (!((layerMatrix_[a.layer] >> b.layer) & 1u)) return;
-        if (a.unchanged && b.unchanged ? !wereTouching(a.lastIndex, b.lastIndex)
-                                       : !overlap(a.shape, b.shape))
-            return;
+        if (!overlap(a.shape, b.shape)) return;
         // Entries are in registration order, so the lower index is the lower serial.
         pairs_.push_back(ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia));
     };
@@ -414,7 +419,7 @@ void Physics::findContacts() {
                 const CellItem a = cellItems_[p];
                 for (uint32_t q = p + 1; q < end; ++q) {
                     const CellItem& b = cellItems_[q];
-                    if (!a.trigger && !b.trigger) continue;
+                    if ((!a.trigger && !b.trigger) || (a.unchanged && b.unchanged)) continue;
                     // A pair sharing several cells is tested only in the first one they share.
                     if (std::max(a.x0, b.x0) != x || std::max(a.z0, b.z0) != z) continue;
                     testPair(a.entry, b.entry);
@@ -428,8 +433,16 @@ void Physics::findContacts() {
             if (ib == ia || spans_[ib].x0 > spans_[ib].x1) continue;
             // Large with large: once, from the one listed first.
             if (spans_[ib].large && ib < ia) continue;
+            if (entries_[ia].unchanged && entries_[ib].unchanged) continue;
             testPair(ia, ib);
         }
+    }
+    for (const Contact& ct : contacts_) {
+        if (ct.gone) continue;
+        const uint32_t ia = nowIndex_[ct.ia], ib = nowIndex_[ct.ib];
+        if (ia == kNoIndex || ib == kNoIndex || !entries_[ia].unchanged || !entries_[ib].unchanged)
+            continue;
+        pairs_.push_back(ia < ib ? (uint64_t{ia} << 32 | ib) : (uint64_t{ib} << 32 | ia));
     }
     // Sorted by (lower, higher) entry index, which is the order of their serials.
     std::sort(pairs_.begin(), pairs_.end());

@@ -90,6 +90,10 @@ class Physics : public WorldSystem {
         uint64_t serial = 0;
         Shape shape;
         Aabb box;
+        // What shape and box were worked out from; shaped is false until they first were.
+        Pose pose;
+        ShapeInputs inputs;
+        bool shaped = false;
         Object* object = nullptr;
         int body = -1;  // index in bodies_, valid during a step
         int layer = 0;
@@ -117,6 +121,7 @@ class Physics : public WorldSystem {
         uint32_t entry;
         int x0, z0;  // its first cell
         bool trigger;
+        bool unchanged;  // the entry's
     };
     struct BodyRec {
         Rigidbody* body = nullptr;
@@ -158,7 +163,6 @@ class Physics : public WorldSystem {
                         size_t from, size_t count);
     void compactEntries();
     /// Whether entries `a` and `b` (indices of the last pair search) were in contact then.
-    bool wereTouching(uint32_t a, uint32_t b) const;
     void indexContacts();
     static int clampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
 
@@ -213,8 +217,9 @@ class Physics : public WorldSystem {
     uint64_t departedGeneration_ = 1;
     uint64_t nextSerial_ = 1;
     uint64_t steps_ = 0;
-    size_t searchedEntries_ = 0;  // entries_.size() at the last pair search
-    bool layersChanged_ = true;   // the layer matrix changed since the last pair search
+    size_t searchedEntries_ = 0;      // entries_.size() at the last pair search
+    std::vector<uint32_t> nowIndex_;  // an entry's place now by its place at the last search
+    bool layersChanged_ = true;       // the layer matrix changed since the last pair search
     bool stepping_ = false;
 };
 

@@ -39,6 +39,14 @@ struct Pose {
     static Pose of(const Object& o);
 };
 
+/// Everything of a collider's own that its shape is worked out from: two equal (to the bit) with
+/// equal poses give the same shape, so the physics world keeps a shape until one of them changes.
+struct ShapeInputs {
+    Vec3 center;
+    float sizeX = 0, sizeY = 0, sizeZ = 0;  // a box's size; a capsule's radius, height
+    int32_t axis = 0;                       // a capsule's direction
+};
+
 enum class ShapeType : uint8_t { Box, Sphere, Capsule };
 
 /// A shape in world space. A sphere is stored as a capsule whose segment has no length, so the

@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     Shape shapeAt(const Pose& pose) const override;
+    ShapeInputs shapeInputs() const override { return {center, radius, 0, 0, 0}; }
 };
 
 }  // namespace bh

@@ -37,8 +37,10 @@ Vec3 punchOffset(Vec3 punch, int vibrato, float elasticity, float u) {
     const int halves = 2 * vibrato;
     const float x = clamp01(u) * static_cast<float>(halves);
     const int k = std::min(static_cast<int>(x), halves - 1);
-    float reach = 1 - static_cast<float>(k) / static_cast<float>(halves);
-    if (k & 1) reach *= -elasticity;
+    // The odd half-swings go the other way, by elasticity (a select, not a branch: the half
+    // changes from one tween to the next).
+    const float side = (k & 1) ? -elasticity : 1.0f;
+    const float reach = (1 - static_cast<float>(k) / static_cast<float>(halves)) * side;
     // sin(pi f) for f in [0, 1], folded about its peak: sin(pi f) = sin(pi (1 - f)).
     const float f = x - static_cast<float>(k);
     return punch * (reach * sinHalfTurn(kPi * std::min(f, 1 - f)));
@@ -292,6 +294,39 @@ namespace {
     }
 }
 
+// The eases of the transform runs: those of laneEase and the cubic and back ones that the game
+// and the benchmarks use, written as evaluateEase writes them (the same values to the bit) but
+// with no call. The in-out ones work out both halves and pick one: which half a tween is in
+// changes from one tween to the next, so a branch there would often be mispredicted.
+[[gnu::always_inline]] inline float runEase(Ease e, float t) {
+    switch (e) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::OutCubic: {
+            const float u = 1 - t;
+            return 1 - u * u * u;
+        }
+        case Ease::InOutCubic: {
+            const float u = -2 * t + 2;
+            const float in = 4 * t * t * t, out = 1 - u * u * u / 2;
+            return t < 0.5f ? in : out;
+        }
+        case Ease::InOutBack: {
+            constexpr float c = 1.70158f * 1.525f;
+            const float a = 2 * t, b = 2 * t - 2;
+            const float in = a * a * ((c + 1) * a - c) / 2;
+            const float out = (b * b * ((c + 1) * b + c) + 2) / 2;
+            return t < 0.5f ? in : out;
+        }
+        default:
+            return evaluateEase(e, t);
+    }
+}
+
 }  // namespace
 
 // Its hot loop moves with the code placed before it; a fixed alignment keeps its speed from
@@ -361,7 +396,7 @@ inline void Tweens::advanceRun(uint32_t index, double scaledNow, double unscaled
     const float u = atEnd              ? 1
                     : atStart          ? 0
                     : x.curve != kNone ? curveAt(x.curve, t)
-                                       : laneEase(x.ease, t);
+                                       : runEase(x.ease, t);
     writeMotion(x.kind, x.obj, x, atStart, atEnd, u);
 }
 
@@ -571,6 +606,25 @@ float Tweens::progress(const Record& r, float t) const {
     return evaluateEase(r.ease, t);
 }
 
+namespace {
+
+// A tween's writes: the value has nearly always changed, so it is stored without comparing.
+[[gnu::always_inline]] inline void putPosition(Object* obj, Vec3 p) {
+    if (obj->parent())
+        obj->setPosition(p);
+    else
+        obj->localPosition.overwrite(p);
+}
+
+[[gnu::always_inline]] inline void putRotation(Object* obj, Quat q) {
+    if (obj->parent())
+        obj->setRotation(q);
+    else
+        obj->localRotation.overwrite(q);
+}
+
+}  // namespace
+
 template <class M>
 [[gnu::always_inline]] inline void Tweens::writeMotion(Kind kind, Object* obj, const M& r,
                                                        bool atStart, bool atEnd, float u) {
@@ -579,9 +633,9 @@ template <class M>
         case Kind::LocalMove: {
             const Vec3 p = atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u);
             if (kind == Kind::Move)
-                obj->setPosition(p);
+                putPosition(obj, p);
             else
-                obj->localPosition = p;
+                obj->localPosition.overwrite(p);
             break;
         }
         case Kind::Jump:
@@ -592,9 +646,9 @@ template <class M>
             else if (!atEnd)
                 p = lerp(r.from, r.to, u) + Vec3{0, r.power * jumpHump(r.count, u), 0};
             if (kind == Kind::Jump)
-                obj->setPosition(p);
+                putPosition(obj, p);
             else
-                obj->localPosition = p;
+                obj->localPosition.overwrite(p);
             break;
         }
         case Kind::PunchPosition:
@@ -602,13 +656,13 @@ template <class M>
             Vec3 v = r.from;
             if (!atEnd && !atStart) v += punchOffset(r.to, r.count, r.power, u);
             if (kind == Kind::PunchPosition)
-                obj->localPosition = v;
+                obj->localPosition.overwrite(v);
             else
-                obj->localScale = v;
+                obj->localScale.overwrite(v);
             break;
         }
         case Kind::Scale:
-            obj->localScale = atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u);
+            obj->localScale.overwrite(atEnd ? r.to : atStart ? r.from : lerp(r.from, r.to, u));
             break;
         case Kind::Rotate:
         case Kind::LocalRotate: {
@@ -618,9 +672,9 @@ template <class M>
             else if (!atStart)
                 q = arcLerp(r, u);
             if (kind == Kind::Rotate)
-                obj->setRotation(q);
+                putRotation(obj, q);
             else
-                obj->localRotation = q;
+                obj->localRotation.overwrite(q);
             break;
         }
         case Kind::Value:

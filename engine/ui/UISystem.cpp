@@ -41,6 +41,17 @@ UIParts partsOf(const Object& o) {
     return p;
 }
 
+/// partsOf from the parts kept for `o` (UISystem::Parts): only the graphics' enabled states are
+/// read again.
+template <class Kept>
+UIParts partsFrom(const Kept& p, const Object& o) {
+    if (p.graphicCount == Kept::kMany) return partsOf(o);
+    UIParts out{p.rect, p.group, nullptr};
+    for (uint8_t k = 0; k < p.graphicCount && !out.graphic; ++k)
+        if (p.graphics[k]->enabled()) out.graphic = p.graphics[k];
+    return out;
+}
+
 /// The layout record of one UI object: its rectangle, its first enabled graphic and the state
 /// its canvas groups leave it in.
 UIElement elementOf(Object& o, const UIParts& parts, float alpha, bool interactable, bool blocks,
@@ -56,6 +67,40 @@ UIElement elementOf(Object& o, const UIParts& parts, float alpha, bool interacta
     return e;
 }
 }  // namespace
+
+const UISystem::Parts& UISystem::partsAt(const Object& o) {
+    const uint32_t slot = o.handleIndex();
+    if (slot >= parts_.size()) parts_.resize(slot + 1);
+    Parts& p = parts_[slot];
+    const auto& comps = o.components();
+    const uint64_t attached = world_.componentsAttached();
+    if (p.generation == o.handleGeneration() && p.count == comps.size() && p.attached == attached)
+        return p;
+    // The same pass as partsOf, less the enabled test: which graphics may count does not
+    // depend on it.
+    p = Parts{};
+    p.generation = o.handleGeneration();
+    p.count = comps.size();
+    p.attached = attached;
+    for (const auto& comp : comps) {
+        Component* c = comp.get();
+        if (!p.rect)
+            if (auto* rt = detail::componentCast<RectTransform>(c)) {
+                p.rect = rt;
+                continue;
+            }
+        if (!p.group)
+            if (auto* g = detail::componentCast<CanvasGroup>(c)) {
+                p.group = g;
+                continue;
+            }
+        if (auto* gr = detail::componentCast<UIGraphic>(c)) {
+            if (p.graphicCount < 2) p.graphics[p.graphicCount] = gr;
+            if (p.graphicCount < Parts::kMany) ++p.graphicCount;
+        }
+    }
+    return p;
+}
 
 // After the camera rig (-100), before anything that draws (0).
 constexpr int kLayoutOrder = -90;
@@ -133,7 +178,7 @@ void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
     if (!c.isScreenSpace()) {
         if (Object* f = c.follow.get()) root.setPosition(f->position() + c.followOffset);
     }
-    const UIParts parts = partsOf(root);
+    const UIParts parts = partsFrom(partsAt(root), root);
     UIRect rect;
     if (c.isScreenSpace()) {
         c.scaleFactor_ = c.scaleFor(screen_.x, screen_.y);
@@ -165,7 +210,7 @@ void UISystem::layoutCanvas(Canvas& c, uint64_t stamp) {
 
 void UISystem::visit(Walk& w, Object& o, const UIRect& parentRect, const UITransform2D& parentFrame,
                      float alpha, bool interactable, bool blocks, int depth) {
-    const UIParts parts = partsOf(o);
+    const UIParts parts = partsFrom(partsAt(o), o);
     if (CanvasGroup* g = parts.group; g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = g->alpha;

@@ -23,6 +23,8 @@
 
 namespace bh {
 
+class CanvasGroup;
+
 class UISystem : public WorldSystem {
   public:
     explicit UISystem(World& world);
@@ -62,6 +64,21 @@ class UISystem : public WorldSystem {
 
   private:
     struct Walk;
+    // The parts of an object the layout reads, found once: its first RectTransform, its first
+    // CanvasGroup and the graphics that may be its first enabled one (kMany when more than two:
+    // looked for each time). Kept by handle slot while the object, its component count and the
+    // world's attach count are the same.
+    struct Parts {
+        static constexpr uint8_t kMany = 3;
+        uint32_t generation = 0;
+        size_t count = SIZE_MAX;
+        uint64_t attached = 0;
+        RectTransform* rect = nullptr;
+        CanvasGroup* group = nullptr;
+        UIGraphic* graphics[2] = {nullptr, nullptr};
+        uint8_t graphicCount = 0;
+    };
+    const Parts& partsAt(const Object& o);
     void layoutCanvas(Canvas& c, uint64_t stamp);
     void visit(Walk& w, Object& o, const UIRect& parentRect, const UITransform2D& parentFrame,
                float alpha, bool interactable, bool blocks, int depth);
@@ -78,6 +95,7 @@ class UISystem : public WorldSystem {
     std::vector<Canvas*> worldCanvases_;
     uint64_t stamp_ = 0;
     std::vector<uint8_t> canvasObjects_;  // by object handle slot: 1 while marked in layout()
+    std::vector<Parts> parts_;            // by object handle slot
 
     bool holding_ = false;
     Ref<Object> pressed_;

@@ -2,10 +2,37 @@
 
 #include <string>
 
+#include "engine/core/World.h"
 #include "engine/data/Register.h"
 #include "engine/platform/Log.h"
+#include "game/dining/Table_Base.h"
 #include "game/economy/CoinStackTrigger.h"
 #include "game/economy/SingleCoinTrigger.h"
+
+void PoolingManager::Start() {
+    buildMap();
+    makeCoinStacksAhead();
+}
+
+void PoolingManager::makeCoinStacksAhead() {
+    // A table shows at most one stack, of its group's size (1 small, 2 medium, 3 large), and calls
+    // its next group only once that stack is collected; the group then walks in and eats before
+    // it pays, longer than a collected stack takes to come back. So a size's pool never needs
+    // more stacks than the level has tables that seat a group of that size, locked areas
+    // included: made now, the level's play hands out stacks without making any.
+    int tablesBySize[3] = {0, 0, 0};
+    for (Table_Base* t : world().findObjectsOfType<Table_Base>(true)) {
+        if (t->object().scene() != object().scene()) continue;
+        const int most = std::min(t->largestGroup(), 3);
+        for (int k = 0; k < most; ++k) ++tablesBySize[k];
+    }
+    const CoinStack_Type sizes[] = {CoinStack_Type::Small, CoinStack_Type::Medium,
+                                    CoinStack_Type::Large};
+    for (int k = 0; k < 3; ++k)
+        if (tablesBySize[k] > 0)
+            if (ProductPooling_Coins* pool = coinPoolFor(sizes[k]))
+                pool->MakeAhead(tablesBySize[k]);
+}
 
 void PoolingManager::buildMap() {
     Dic_poolingDatas.clear();

@@ -26,7 +26,7 @@ class PoolingManager : public Helper_Systems::Singleton<PoolingManager> {
     bh::Ref<ProductPooling_Coins> productPooling_Coins_Medium;
     bh::Ref<ProductPooling_Coins> productPooling_Coins_Large;
 
-    void Start() override { buildMap(); }
+    void Start() override;
 
     /// A free object of the kind, activated; null (logged) when the level pools no such kind.
     bh::Object* Instantiate(RawMaterial rawMaterial);
@@ -44,6 +44,7 @@ class PoolingManager : public Helper_Systems::Singleton<PoolingManager> {
 
   private:
     void buildMap();
+    void makeCoinStacksAhead();
     bh::Sequence resetCoins(CoinStack_Type type, bh::Ref<bh::Object> stack,
                             std::vector<bh::Ref<SingleCoinTrigger>> coins);
 };

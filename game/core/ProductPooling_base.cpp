@@ -74,6 +74,16 @@ void ProductPooling_base::GenerateNewItem() {
     Free_Pool.push_back(o);
 }
 
+void ProductPooling_base::MakeAhead(int count) {
+    if (count <= 0) return;
+    Free_Pool.reserve(static_cast<size_t>(count));
+    while (created_ < count) {
+        const int before = created_;
+        GenerateNewItem();
+        if (created_ == before) return;  // no template: logged once, nothing more to try
+    }
+}
+
 BH_REGISTER_COMPONENT(ProductPooling_base) {
     type.field("ItemToPool", &ProductPooling_base::ItemToPool);
     type.field("PoolParent", &ProductPooling_base::PoolParent);

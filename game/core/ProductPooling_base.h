@@ -25,6 +25,9 @@ class ProductPooling_base : public bh::Component {
     /// Pops a free object (making one when none is free), parented to unParent, still inactive.
     bh::Object* Is_InFreePool();
     void GenerateNewItem();
+    /// Makes free objects until the pool has made `count`, and gives the free stack room for all
+    /// of them, so that handing out and taking back up to `count` at once allocates nothing.
+    void MakeAhead(int count);
     bool isFree(const bh::Object& obj) const;
     /// How many objects this pool has made.
     int createdCount() const { return created_; }

@@ -37,9 +37,7 @@ void Table_Base::RequestNewCustomer() {
                        (seats <= 0 ? " has no seats" : " finds no CustomerManager in the level"));
         return;
     }
-    // Never every seat: a table of s seats takes 1 to s - 1 customers (one at one or two seats).
-    const int most = std::max(1, seats - 1);
-    totalCuustomerRquested = world().random().range(1, most + 1);
+    totalCuustomerRquested = world().random().range(1, largestGroup() + 1);
     totalCustomerReched = 0;
     bh::Ref<Table_Base> self = this;
     for (int i = 0; i < totalCuustomerRquested; ++i) {
@@ -58,6 +56,11 @@ void Table_Base::RequestNewCustomer() {
     totalCuustomerRquested = static_cast<int32_t>(DummyCustomerList.size());
     DummyCustomerCount = totalCuustomerRquested;
     if (totalCuustomerRquested > 0) ++groupsCalled_;
+}
+
+int Table_Base::largestGroup() const {
+    // Never every seat: a table of s seats takes 1 to s - 1 customers (one at one or two seats).
+    return std::max(1, static_cast<int>(customerPos_ArondTable.size()) - 1);
 }
 
 void Table_Base::CustomerReachedAtTAble(bh::Object& who) {

@@ -51,6 +51,8 @@ class Table_Base : public bh::Component {
     /// last coin has been launched; the stack then calls RequestNewCustomer.
     void addCoinToPlayerCurrency();
 
+    /// The largest group this table calls: seats - 1, at least 1.
+    int largestGroup() const;
     /// The coin stack waiting on the table, or null.
     bh::Object* coinStack() const { return coinStack_.get(); }
     /// How many groups this table has called and sent out (for checks and the driver).

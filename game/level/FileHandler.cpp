@@ -61,7 +61,8 @@ std::string FileHandler::GetPath(std::string_view base) {
 
 bool FileHandler::WriteFile(const std::string& file, std::string_view content, std::string* error) {
     if (inMemory()) {
-        memory().files[file] = std::string(content);
+        // Into the text the file had: a save at every landed coin reuses its room.
+        memory().files[file].assign(content);
         return true;
     }
     bh::FileResult r = bh::DataFolder::writeFileAtomic(folder(), file, content);

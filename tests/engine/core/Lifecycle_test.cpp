@@ -378,3 +378,42 @@ TEST(Lifecycle, PauseAndFocusReachEnabledComponentsOnly) {
     EXPECT_EQ(on, (Lines{"pause", "blur", "resume"}));
     EXPECT_TRUE(off.empty());
 }
+
+TEST(Lifecycle, FrameHooksFollowChangesMadeInsideTheWalkPastLongRunsOfIdleComponents) {
+    // A hundred objects, most of them put away (the way pooled objects wait): a walk passes
+    // long runs of idle places, and what an Update turns on or off behind or ahead of it is
+    // reached as before, also once the destroyed ones' places have been swept away.
+    Journal j;
+    bh::World w;
+    std::vector<bh::Object*> objs;
+    std::vector<HookProbe*> probes;
+    for (int i = 0; i < 100; ++i) {
+        objs.push_back(&w.createObject("o" + std::to_string(i)));
+        probes.push_back(
+            &objs.back()->addComponent<HookProbe>(j, std::to_string(i))->only({Hook::Update}));
+    }
+    w.tick(kStepFrame);
+    for (int i = 0; i < 90; ++i) objs[i]->setActive(false);
+    objs[93]->setActive(false);
+    probes[91]->on(Hook::Update, [&](HookProbe&) {
+        objs[3]->setActive(true);   // behind the walk: from the next frame
+        objs[93]->setActive(true);  // ahead: this frame
+        probes[95]->setEnabled(false);
+    });
+    j.clear();
+    w.tick(kStepFrame);
+    EXPECT_EQ(j.with(Hook::Update), (Lines{"90", "91", "92", "93", "94", "96", "97", "98", "99"}));
+    probes[91]->on(Hook::Update, nullptr);
+    for (int i = 10; i < 90; ++i) w.destroy(*objs[i]);
+    j.clear();
+    w.tick(kStepFrame);
+    EXPECT_EQ(j.with(Hook::Update),
+              (Lines{"3", "90", "91", "92", "93", "94", "96", "97", "98", "99"}));
+    objs[0]->setActive(true);
+    probes[95]->setEnabled(true);
+    probes[96]->setEnabled(false);
+    j.clear();
+    w.tick(kStepFrame);
+    EXPECT_EQ(j.with(Hook::Update),
+              (Lines{"0", "3", "90", "91", "92", "93", "94", "95", "97", "98", "99"}));
+}

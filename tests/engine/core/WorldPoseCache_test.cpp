@@ -128,6 +128,17 @@ TEST(WorldPoseCache, EveryKindOfChangeReachesTheObjectAndItsChildren) {
          [](Chain& k) {
              k.g.localPosition = {-0.0f, 2, 3};
          }},
+        {"grandparent overwritten without a comparison",
+         [](Chain& k) {
+             k.g.localPosition.overwrite({4, 0, 4});
+             k.g.localRotation.overwrite(Quat::euler({0, 0, 30}));
+             k.g.localScale.overwrite({1, 2, 1});
+         }},
+        {"parent overwritten with its own values",
+         [](Chain& k) {
+             k.p.localPosition.overwrite(k.p.localPosition);
+             k.p.localScale.overwrite(k.p.localScale);
+         }},
         {"reparented keeping the world pose", [](Chain& k) { k.p.setParent(&k.other, true); }},
         {"reparented keeping the local pose", [](Chain& k) { k.p.setParent(&k.other, false); }},
         {"made a root keeping the local pose", [](Chain& k) { k.p.setParent(nullptr, false); }},

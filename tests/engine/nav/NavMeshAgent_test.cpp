@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "NavScene.h"
 
@@ -50,6 +51,37 @@ TEST(NavMeshAgent, WalksAroundAnObstacleToATargetBehindIt) {
     EXPECT_LT(flatDistance(at, {0, 0, 4}), a.stoppingDistance);
     s.frames(30);
     EXPECT_LT(flatDistance(a.object().position(), at), 0.01f);
+}
+
+TEST(NavMeshAgent, RemainingDistanceFollowsTheWayAroundCornersAsTheTargetMoves) {
+    // Two counters in a zig-zag: the way round has corners, and the target moves on twice
+    // while the agent heads for the same first corner.
+    NavScene s;
+    s.floor({0, 0, 0}, 20, 20);
+    s.obstacle({-2, 0, -1}, {8, 1, 1}, 0, true, "Near");
+    s.obstacle({2, 0, 2}, {8, 1, 1}, 0, true, "Far");
+    NavMeshAgent& a = s.agent({0, 0, -4});
+    s.frames(1);
+    const Vec3 targets[] = {{0, 0, 5}, {-1, 0, 6}, {1, 0, 7}};
+    std::vector<Vec3> corners;
+    int compared = 0;
+    for (int leg = 0; leg < 3; ++leg) {
+        ASSERT_TRUE(a.SetDestination(targets[leg]));
+        for (int f = 0; f < (leg < 2 ? 20 : 600) && !arrived(a); ++f) {
+            s.frames(1);
+            if (!a.hasPath() || a.pathPending()) continue;
+            ASSERT_EQ(s.nav().findPath(a.object().position(), targets[leg], corners),
+                      bh::NavPathStatus::Complete);
+            float length = 0;
+            for (size_t i = 1; i < corners.size(); ++i)
+                length += (corners[i] - corners[i - 1]).length();
+            ASSERT_GE(corners.size(), leg < 2 ? 4u : 2u) << "leg " << leg << " frame " << f;
+            ASSERT_NEAR(a.remainingDistance(), length, 0.05f) << "leg " << leg << " frame " << f;
+            ++compared;
+        }
+    }
+    EXPECT_TRUE(arrived(a));
+    EXPECT_GT(compared, 100);
 }
 
 TEST(NavMeshAgent, NoPathYetIsNeverArrived) {

@@ -76,7 +76,8 @@ TEST(TransformTween, TheLaneMatchesTheRecordPathFrameByFrame) {
         {"world move under a turned parent",
          [&](XformScene& s) {
              return std::vector{
-                 bh::tween::move(s.target, {4, 1, 2}, 0.8f).onComplete(done(s, "m"))};
+                 bh::tween::move(s.target, {4, 1, 2}, 0.8f).onComplete(done(s, "m")),
+                 bh::tween::localMove(s.side, {1, 0, 1}, 0.9f).ease(bh::Ease::InOutCubic)};
          },
          nullptr},
         {"local move, yoyo for ever, in-out back",

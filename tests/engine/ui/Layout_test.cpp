@@ -199,6 +199,37 @@ TEST(UILayout, AnElementsGraphicIsItsFirstEnabledOne) {
     EXPECT_EQ(graphicOf(), nullptr);
 }
 
+TEST(UILayout, AnElementFollowsComponentsAddedAndRemovedBetweenLayouts) {
+    // What the layout found on an object is kept between frames: every change of its
+    // components, and a new object in a destroyed one's slot, must show at the next layout.
+    uikit::Kit kit;
+    bh::Object* o = &kit.rect("Label", {0, 0}, {0, 0}, {100, 100}, {50, 50});
+    auto* image = kit.add<bh::UIImage>(*o);
+    auto element = [&](const bh::Object* of) -> const bh::UIElement* {
+        kit.ui().layout();
+        for (const auto& e : kit.canvas->getComponent<bh::Canvas>()->elements())
+            if (e.object == of) return &e;
+        return nullptr;
+    };
+    ASSERT_NE(element(o), nullptr);
+    EXPECT_EQ(element(o)->graphic, image);
+    auto* second = kit.add<bh::UIImage>(*o);
+    auto* text = kit.add<bh::UIText>(*o);  // three graphics
+    image->setEnabled(false);
+    EXPECT_EQ(element(o)->graphic, second);
+    kit.world.destroy(*second);
+    kit.frame();
+    EXPECT_EQ(element(o)->graphic, text);
+    kit.add<bh::CanvasGroup>(*o)->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(element(o)->alpha, 0.5f);
+    kit.world.destroy(*o);
+    kit.frame();
+    o = &kit.rect("Plain", {0, 0}, {0, 0}, {10, 10}, {5, 5});
+    ASSERT_NE(element(o), nullptr);
+    EXPECT_EQ(element(o)->graphic, nullptr);
+    EXPECT_FLOAT_EQ(element(o)->alpha, 1.0f);
+}
+
 TEST(UILayout, ACanvasInsideAnActiveCanvasIsLaidOutAsPartOfIt) {
     uikit::Kit kit;
     bh::Object& panel = kit.rect("Panel", {0, 0}, {1, 1}, {}, {});

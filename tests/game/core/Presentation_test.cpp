@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
@@ -99,6 +100,49 @@ TEST(Presentation, ACanvasKeepsItsFrontTowardTheViewAsTheCameraMoves) {
         toView = toView * (1.0f / toView.length());
         EXPECT_GT(front.x * toView.x + front.y * toView.y + front.z * toView.z, 0.999f)
             << spot.x << "," << spot.y << "," << spot.z;
+    }
+}
+
+TEST(Presentation, AWorldCanvasUnderAParentFacesTheViewAfterEveryKindOfMove) {
+    // The turn is kept while nothing it depends on moved: each of these must bring it back.
+    bh::Context context;
+    bh::World w(context);
+    bh::Object& view = w.createObject("View");
+    view.setPosition({0, 10, -10});
+    w.createObject("References").addComponent<ReferenceManager>()->LookCamTarget = &view;
+    bh::Object& pad = w.createObject("Pad");
+    bh::Object& canvas = w.createObject("Canvas", &pad);
+    canvas.localPosition = {1, 2, 0};
+    canvas.addComponent<UI_LookRotation>();
+    const std::function<void()> moves[] = {
+        [] {},
+        [&] {
+            view.setPosition({8, 3, 2});
+        },
+        [&] {
+            canvas.localPosition = {-2, 1, 5};
+        },
+        [&] {
+            pad.localRotation = bh::Quat::euler({0, 70, 0});
+        },
+        [&] {
+            pad.localPosition = {4, 0, -3};
+        },
+        [&] {
+            canvas.localRotation = bh::Quat::euler({30, 0, 0});
+        },
+        [] {},
+    };
+    int k = 0;
+    for (const auto& move : moves) {
+        move();
+        w.tick(kFrame);
+        const bh::Vec3 front = canvas.rotation() * bh::Vec3{0, 0, -1};
+        bh::Vec3 toView = view.position() - canvas.position();
+        toView = toView * (1.0f / toView.length());
+        EXPECT_GT(front.x * toView.x + front.y * toView.y + front.z * toView.z, 0.999f)
+            << "move " << k;
+        ++k;
     }
 }
 

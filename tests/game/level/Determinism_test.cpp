@@ -7,7 +7,7 @@ namespace {
 /// The objects' hash after a minute of the game opened with seed 7 on fresh preferences. It pins
 /// the simulation across builds (optimised and sanitizer alike), not just within one run. A
 /// deliberate change of behaviour moves it: update it then, and say so in the commit message.
-constexpr uint64_t kSeed7MinuteHash = 10022560965913797273ull;
+constexpr uint64_t kSeed7MinuteHash = 6668169624385682321ull;
 }  // namespace
 
 using Determinism = GameFixture;
