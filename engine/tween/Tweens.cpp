@@ -300,12 +300,6 @@ namespace {
 // changes from one tween to the next, so a branch there would often be mispredicted.
 [[gnu::always_inline]] inline float runEase(Ease e, float t) {
     switch (e) {
-        case Ease::Linear:
-            return t;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return t * (2 - t);
         case Ease::OutCubic: {
             const float u = 1 - t;
             return 1 - u * u * u;
@@ -323,7 +317,7 @@ namespace {
             return t < 0.5f ? in : out;
         }
         default:
-            return evaluateEase(e, t);
+            return laneEase(e, t);
     }
 }
 

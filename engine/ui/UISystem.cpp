@@ -21,23 +21,32 @@ struct UIParts {
     UIGraphic* graphic = nullptr;
 };
 
+/// One pass over `comps`: the first rectangle and the first canvas group into `rect` and
+/// `group`, every other component that is a graphic to `onGraphic`.
+template <class OnGraphic>
+void walkParts(const std::vector<std::unique_ptr<Component>>& comps, RectTransform*& rect,
+               CanvasGroup*& group, OnGraphic&& onGraphic) {
+    for (const auto& comp : comps) {
+        Component* c = comp.get();
+        if (!rect)
+            if (auto* rt = detail::componentCast<RectTransform>(c)) {
+                rect = rt;
+                continue;
+            }
+        if (!group)
+            if (auto* g = detail::componentCast<CanvasGroup>(c)) {
+                group = g;
+                continue;
+            }
+        if (auto* gr = detail::componentCast<UIGraphic>(c)) onGraphic(gr);
+    }
+}
+
 UIParts partsOf(const Object& o) {
     UIParts p;
-    for (const auto& comp : o.components()) {
-        Component* c = comp.get();
-        if (!p.rect)
-            if (auto* rt = detail::componentCast<RectTransform>(c)) {
-                p.rect = rt;
-                continue;
-            }
-        if (!p.group)
-            if (auto* g = detail::componentCast<CanvasGroup>(c)) {
-                p.group = g;
-                continue;
-            }
-        if (!p.graphic)
-            if (auto* gr = detail::componentCast<UIGraphic>(c); gr && gr->enabled()) p.graphic = gr;
-    }
+    walkParts(o.components(), p.rect, p.group, [&](UIGraphic* gr) {
+        if (!p.graphic && gr->enabled()) p.graphic = gr;
+    });
     return p;
 }
 
@@ -82,23 +91,10 @@ const UISystem::Parts& UISystem::partsAt(const Object& o) {
     p.generation = o.handleGeneration();
     p.count = comps.size();
     p.attached = attached;
-    for (const auto& comp : comps) {
-        Component* c = comp.get();
-        if (!p.rect)
-            if (auto* rt = detail::componentCast<RectTransform>(c)) {
-                p.rect = rt;
-                continue;
-            }
-        if (!p.group)
-            if (auto* g = detail::componentCast<CanvasGroup>(c)) {
-                p.group = g;
-                continue;
-            }
-        if (auto* gr = detail::componentCast<UIGraphic>(c)) {
-            if (p.graphicCount < 2) p.graphics[p.graphicCount] = gr;
-            if (p.graphicCount < Parts::kMany) ++p.graphicCount;
-        }
-    }
+    walkParts(comps, p.rect, p.group, [&](UIGraphic* gr) {
+        if (p.graphicCount < 2) p.graphics[p.graphicCount] = gr;
+        if (p.graphicCount < Parts::kMany) ++p.graphicCount;
+    });
     return p;
 }
 
